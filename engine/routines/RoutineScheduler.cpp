@@ -25,7 +25,8 @@ void SetWait(RoutineState* state, RoutineState::Wait wait, double seconds, std::
     if (!state) return;
     const FrameTime& t = state->scene->GetTime();
     state->wait = wait;
-    state->waitFrame = t.frameCount;
+    // Waits begun between frames may end on the next frame; those begun during a frame, not on it.
+    state->waitFrame = t.inFrame ? t.frameCount : t.frameCount - 1;
     state->predicate = std::move(predicate);
     if (wait == RoutineState::Wait::ScaledSeconds) state->until = t.time + seconds;
     if (wait == RoutineState::Wait::RealSeconds) state->until = t.realtimeSinceStartup + seconds;

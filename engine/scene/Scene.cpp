@@ -370,6 +370,7 @@ void Scene::UnloadObjects() {
 
 void Scene::Step() {
     MakeActive();
+    time_.inFrame = true;
     double now = clock_->Now();
     double real = std::max(0.0, now - lastClockTime_);
     lastClockTime_ = now;
@@ -410,6 +411,7 @@ void Scene::Step() {
     }
     FlushDestroyQueue();
     ++time_.frameCount;
+    time_.inFrame = false;
 }
 
 void Scene::ApplicationPause(bool paused) {

@@ -15,6 +15,7 @@ struct FrameTime {
     float maximumDeltaTime = 1.0f / 3.0f;  // a longer real frame is cut to this
     float fixedTimeAccumulator = 0;
     bool inFixedStep = false;
+    bool inFrame = false;  // Scene::Step is running
     std::int64_t frameCount = 0;
 };
 

@@ -44,9 +44,9 @@ TEST(Handles, TellEmptyLiveAndDeadApart) {
 }
 
 TEST(Destruction, DeferredImmediateAndDelayed) {
+    std::vector<std::string> log;
     SceneHarness h(0.1f);
     Scene& s = h.GetScene();
-    std::vector<std::string> log;
     auto make = [&](const std::string& name) {
         GameObject* o = s.CreateGameObject(name);
         auto* p = o->AddComponent<Probe>();

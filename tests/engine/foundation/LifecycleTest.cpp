@@ -68,8 +68,8 @@ TEST(Lifecycle, OrderOfOneFrameIsAsDocumented) {
 }
 
 TEST(Lifecycle, FixedStepsFollowTheFixedRateNotTheFrameRate) {
-    SceneHarness h(0.05f);
     std::vector<std::string> j;
+    SceneHarness h(0.05f);
     h.GetScene().GetTime().fixedDeltaTime = 0.02f;
     h.GetScene().CreateGameObject()->AddComponent<Recorder>(&j);
     h.StepFrames(4);  // 0.2 s -> 10 physics steps
@@ -78,8 +78,8 @@ TEST(Lifecycle, FixedStepsFollowTheFixedRateNotTheFrameRate) {
 }
 
 TEST(Lifecycle, InactiveObjectAwakensAtFirstActivation) {
-    SceneHarness h;
     std::vector<std::string> j;
+    SceneHarness h;
     GameObject* parent = h.GetScene().CreateGameObject("P");
     parent->SetActive(false);
     GameObject* child = h.GetScene().CreateGameObject("C", &parent->GetTransform());
@@ -116,8 +116,8 @@ TEST(Lifecycle, ActivationFlagsOwnAndEffective) {
 }
 
 TEST(Lifecycle, DisabledComponentGetsNoFrameCallsAndStartWaitsForEnable) {
-    SceneHarness h;
     std::vector<std::string> j;
+    SceneHarness h;
     auto* r = h.GetScene().CreateGameObject()->AddComponent<Recorder>(&j);
     r->SetEnabled(false);
     h.StepFrames(2);
@@ -130,8 +130,8 @@ TEST(Lifecycle, DisabledComponentGetsNoFrameCallsAndStartWaitsForEnable) {
 }
 
 TEST(Lifecycle, AppNotificationsReachAwakenedComponentsOfActiveObjects) {
-    SceneHarness h;
     std::vector<std::string> j;
+    SceneHarness h;
     h.GetScene().CreateGameObject()->AddComponent<Recorder>(&j, "A");
     GameObject* off = h.GetScene().CreateGameObject();
     off->SetActive(false);
@@ -144,9 +144,9 @@ TEST(Lifecycle, AppNotificationsReachAwakenedComponentsOfActiveObjects) {
 }
 
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate) {
+    std::vector<std::string> j;
     SceneHarness h;
     h.GetScene().GetTime().fixedDeltaTime = 10;  // no physics steps in this test
-    std::vector<std::string> j;
     struct Spawner : Component {
         std::vector<std::string>* j;
         bool done = false;
