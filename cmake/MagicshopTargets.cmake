@@ -1,7 +1,9 @@
 # Warnings as errors for our own code only; third-party headers are included as SYSTEM.
 function(magicshop_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Woverloaded-virtual -Wno-unused-parameter -Werror)
+                                           -Woverloaded-virtual -Wno-unused-parameter -Werror
+                                           # GCC 12 reports false -Wrestrict positives inside libstdc++ at -O2.
+                                           -Wno-restrict)
 endfunction()
 
 # One static library per engine area, so that an area builds and tests on its own.
