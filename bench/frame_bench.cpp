@@ -5,6 +5,7 @@
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/SceneHarness.h"
+#include "engine/tweens/TweenManager.h"
 #include "engine/tweens/Tweens.h"
 
 using namespace engine;

@@ -29,10 +29,11 @@ Scene::Scene(std::shared_ptr<Clock> clock)
 }
 
 Scene::~Scene() {
-    // Tear everything down while the systems, routines and tweens still exist.
+    // Tweens' kill actions may touch the objects they move: kill them while those still live.
+    // Then tear everything down while the systems and routines still exist.
+    tweens_->KillAll(false);
     for (GameObject* root : RootObjects()) DestroyImmediate(root);
     routines_->StopAll();
-    tweens_->KillAll(false);
     if (g_activeScene == this) g_activeScene = nullptr;
 }
 

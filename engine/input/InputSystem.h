@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/input/Key.h"
+#include "engine/input/KeyListener.h"
+#include "engine/input/PointerListener.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+
+class Scene;
+class Button;
+
+enum class PointerKind { Mouse, Touch };
+
+// Where the app's pointer and key events enter a scene. A pointer pressed on the screen
+// interface belongs to it: released on the same button, it clicks that button; anywhere else on
+// the interface it does nothing (an interface panel keeps the pointer from the joystick). A
+// pointer pressed elsewhere goes to the pointer listeners (the joystick's drag source), the
+// first one that takes it. Keys go to every key listener. Positions are screen pixels, origin
+// bottom-left (Screen::FromWindowPixels converts window positions). Main thread only.
+class InputSystem final : public SceneSystem {
+public:
+    explicit InputSystem(Scene& scene) : scene_(scene) {}
+
+    void AddPointerListener(std::shared_ptr<PointerListener> listener);
+    void RemovePointerListener(const PointerListener* listener);
+    void AddKeyListener(std::shared_ptr<KeyListener> listener);
+    void RemoveKeyListener(const KeyListener* listener);
+
+    void PointerDown(int pointerId, Vector2 position, PointerKind kind = PointerKind::Mouse);
+    void PointerMove(int pointerId, Vector2 position);
+    void PointerUp(int pointerId, Vector2 position);
+    // Lifts every pointer where it is, without clicks (the window lost focus, the app paused).
+    void CancelPointers();
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+
+    // Fingers on the screen now (the mouse is not a touch).
+    int TouchCount() const;
+
+private:
+    struct Pointer {
+        int id = 0;
+        PointerKind kind = PointerKind::Mouse;
+        bool onInterface = false;
+        Ref<Button> pressedButton;
+        PointerListener* listener = nullptr;
+    };
+    Pointer* Find(int pointerId);
+
+    Scene& scene_;
+    std::vector<std::shared_ptr<PointerListener>> pointerListeners_;
+    std::vector<std::shared_ptr<KeyListener>> keyListeners_;
+    std::vector<Pointer> pointers_;
+};
+
+// Input state of the active scene, for game code.
+class Input {
+public:
+    // Fingers on the screen of the active scene's InputSystem; 0 without one.
+    static int TouchCount();
+};
+
+}  // namespace engine
