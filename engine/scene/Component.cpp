@@ -6,6 +6,9 @@
 
 namespace engine {
 
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Scene& Component::GetScene() const { return gameObject_->GetScene(); }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

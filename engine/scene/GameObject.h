@@ -123,7 +123,4 @@ private:
     int sceneIndex_ = -1;
 };
 
-inline Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
-inline Scene& Component::GetScene() const { return gameObject_->GetScene(); }
-
 }  // namespace engine
