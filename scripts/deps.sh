@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed.
 # As root, installs what is missing with apt-get; otherwise prints the exact apt-get line and fails.
-# Usage: scripts/deps.sh [build|test]   (test adds Xvfb, which the window smoke test needs)
+# Usage: scripts/deps.sh [build|test|fuzz]   (test adds Xvfb, which the window smoke test needs;
+#        fuzz adds clang and its libFuzzer runtime)
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
 )
 if [[ "${1:-build}" == test ]]; then
   packages+=(xvfb xauth mesa-utils libgl1-mesa-dri)
+fi
+if [[ "${1:-build}" == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)  # the libFuzzer targets under fuzz/
 fi
 
 missing=()

@@ -1,0 +1,42 @@
+#include "game/bootstrap/LocalDB.h"
+
+#include "core/registry/MC.h"
+#include "core/saveload/SLComponent.h"
+#include "engine/base/Log.h"
+
+namespace magicshop {
+
+void LocalDB::Awake() {
+    MC::Instance()->Add<LocalDB>(this, SetMode::None);
+}
+
+void LocalDB::InitData() {
+    if (SLComponent::Instance()->TryLoad(projectData_)) {
+        engine::Log::Info("loaded data");
+    } else {
+        InitDefaultData();
+    }
+    // The backpack always starts empty.
+    projectData_.playerDb->storedResourceAmounts.Clear();
+
+    const auto& mediator = MC::Instance();
+    mediator->Add<LocalDB>(this, SetMode::Force);
+    mediator->Add<LevelDB>(projectData_.levelDb, SetMode::Force);
+    mediator->Add<PlayerDB>(projectData_.playerDb, SetMode::Force);
+    mediator->Add<TutorialDB>(projectData_.tutorialDb, SetMode::Force);
+    mediator->Add<UpgradeDB>(projectData_.upgradeDb, SetMode::Force);
+}
+
+void LocalDB::InitDefaultData() {
+    projectData_.levelDb = std::make_shared<LevelDB>();
+    projectData_.playerDb = std::make_shared<PlayerDB>();
+    projectData_.tutorialDb = std::make_shared<TutorialDB>();
+    projectData_.upgradeDb = std::make_shared<UpgradeDB>();
+}
+
+void LocalDB::OnApplicationPause(bool paused) {
+    // The result is not used: a failed save is logged, and the next pause tries again.
+    if (paused) SLComponent::Instance()->TrySave(projectData_);
+}
+
+}  // namespace magicshop

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/registry/ISingleComponent.h"
+#include "engine/scene/Component.h"
+#include "game/bootstrap/ProjectData.h"
+
+namespace magicshop {
+
+// Owns the saved game for the whole scene. The start sequence calls InitData once: it loads the
+// saved game (or makes defaults) and registers the four records, which every other part then
+// finds in the registry and changes in place. The whole game is saved whenever the app is paused,
+// and at no other time.
+class LocalDB : public engine::Component, public ISingleComponent {
+public:
+    LocalDB() { RequestFrameCalls(0); }
+
+    void InitData();
+    ProjectData& GetProjectData() { return projectData_; }
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void InitDefaultData();
+
+    ProjectData projectData_;
+};
+
+}  // namespace magicshop
