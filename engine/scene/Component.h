@@ -81,6 +81,7 @@ private:
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
+    bool startQueued_ = false;  // waiting in the scene's list of components to start
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     unsigned frameCalls_ = kUpdate | kLateUpdate | kFixedUpdate;
     int listIndex_[3] = {-1, -1, -1};  // slots in the scene's frame-call lists

@@ -129,7 +129,10 @@ void Scene::EnableComponent(Component& c) {
     if (c.enabledCalled_ || c.IsDestroyed()) return;
     c.enabledCalled_ = true;
     AddToLists(c);
-    if (!c.started_) pendingStarts_.emplace_back(&c);
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStarts_.emplace_back(&c);
+    }
     c.OnEnable();
 }
 
@@ -196,7 +199,9 @@ void Scene::RunPendingStarts() {
         pendingStarts_.clear();
         for (const Ref<Component>& ref : pending) {
             Component* c = ref.Get();
-            if (!c || c->started_ || !c->enabledCalled_) continue;
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->enabledCalled_) continue;
             c->started_ = true;
             c->Start();
         }
