@@ -121,6 +121,13 @@ void RoutineScheduler::Tick() {
     for (size_t i = 0; i < count && i < routines_.size(); ++i) {
         std::shared_ptr<RoutineState> s = routines_[i];
         if (s->finished || s->stopped || !s->root) continue;
+        if (s->host->IsDestroyed()) {
+            // Destroyed earlier this frame: its teardown at the end of the frame would stop it,
+            // but it must not run again meanwhile.
+            s->stopped = true;
+            Finish(*s);
+            continue;
+        }
         if (Ready(*s)) Resume(*s);
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) {

@@ -170,3 +170,15 @@ TEST(Routines, RoutineThatStopsItselfEndsCleanly) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(h.GetScene().Routines().RunningCount(), 0u);
 }
+
+TEST(Routines, ARoutineOfAHostDestroyedThisFrameDoesNotResume) {
+    SceneHarness h;
+    Scene& s = h.GetScene();
+    GameObject* o = s.CreateGameObject();
+    auto* host = o->AddComponent<Host>();
+    int n = 0;
+    host->StartRoutine(Forever(n));
+    s.Destroy(o);  // deferred: the object lives in memory until the end of the frame
+    h.Step();
+    EXPECT_EQ(n, 1);
+}
