@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/Report.h"
+#include "engine/base/Clock.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/KeyboardSource.h"
+#include "engine/input/PointerDragSource.h"
+#include "engine/input/ScriptSource.h"
+#include "engine/scene/Scene.h"
+
+namespace magicshop {
+class Player;
+}
+
+namespace magicshop::app {
+
+// One run of the game, the same in a window and headless: the scene with the engine's systems,
+// the level, and the joystick's sources. The runner drives it frame by frame and ends it.
+class GameSession {
+public:
+    GameSession(AppOptions options, std::shared_ptr<engine::Clock> clock);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Applies the options (console log level, platform, data directory, seed), adds the
+    // systems, loads the level and plugs the sources into its joystick. False with a one-line
+    // reason when the run cannot start.
+    bool Start(std::string& error);
+
+    // One frame of the scene.
+    void Step();
+
+    // Raises app pause or resume, once per change (focus lost twice pauses once).
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused_; }
+    // Ends the run as a phone ends an app: pause (the game is saved), then quit. Once only.
+    void End();
+
+    // Whether the run has done what --frames or --seconds asked; `endedBy` names which.
+    bool ReachedEnd(std::string& endedBy) const;
+
+    engine::Scene& GetScene() { return *scene_; }
+    engine::InputSystem& Input() { return *input_; }
+    engine::PointerDragSource& Pointer() { return *pointer_; }
+    engine::KeyboardSource& Keyboard() { return *keyboard_; }
+    const AppOptions& Options() const { return options_; }
+    Player* FindPlayer() const;
+
+    // The report's figures that come from the game (frames, game time, the player).
+    RunReport MakeReport() const;
+
+private:
+    bool LoadLevel(std::string& error);
+    void ConnectJoystick();
+
+    AppOptions options_;
+    std::shared_ptr<engine::Clock> clock_;
+    std::unique_ptr<engine::Scene> scene_;
+    engine::InputSystem* input_ = nullptr;
+    std::shared_ptr<engine::ScriptSource> script_;
+    std::shared_ptr<engine::PointerDragSource> pointer_;
+    std::shared_ptr<engine::KeyboardSource> keyboard_;
+    bool paused_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace magicshop::app

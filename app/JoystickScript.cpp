@@ -1,0 +1,97 @@
+#include "app/JoystickScript.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/Storage.h"
+
+namespace magicshop::app {
+namespace {
+
+using Json = nlohmann::json;
+
+bool ReadNumber(const Json& object, const char* name, double& out, std::string& problem) {
+    auto it = object.find(name);
+    if (it == object.end()) return false;
+    if (!it->is_number()) {
+        problem = std::string(name) + " must be a number";
+        return false;
+    }
+    out = it->get<double>();
+    if (!std::isfinite(out)) problem = std::string(name) + " must be finite";
+    return problem.empty();
+}
+
+// One step, or the reason it is wrong.
+bool ReadStep(const Json& json, engine::JoystickScriptStep& step, std::string& problem) {
+    if (!json.is_object()) {
+        problem = "expected an object";
+        return false;
+    }
+    if (!ReadNumber(json, "duration", step.duration, problem)) {
+        if (problem.empty()) problem = "has no duration";
+        return false;
+    }
+    if (step.duration < 0) {
+        problem = "duration must be seconds of 0 or more";
+        return false;
+    }
+    if (auto pressed = json.find("pressed"); pressed != json.end()) {
+        if (!pressed->is_boolean()) {
+            problem = "pressed must be true or false";
+            return false;
+        }
+        step.pressed = pressed->get<bool>();
+    }
+    if (auto direction = json.find("direction"); direction != json.end()) {
+        if (!direction->is_object()) {
+            problem = "direction must be an object {\"x\": ..., \"y\": ...}";
+            return false;
+        }
+        double x = 0, y = 0;
+        if (!ReadNumber(*direction, "x", x, problem) && !problem.empty()) return false;
+        if (!ReadNumber(*direction, "y", y, problem) && !problem.empty()) return false;
+        step.direction = {static_cast<float>(x), static_cast<float>(y)};
+    }
+    return true;
+}
+
+}  // namespace
+
+bool JoystickScript::Load(const std::string& path, std::vector<engine::JoystickScriptStep>& steps,
+                          std::string& error) {
+    std::string text;
+    if (!engine::Storage::ReadAllText(path, text)) {
+        error = "cannot read the joystick script " + path;
+        return false;
+    }
+    return Parse(text, path, steps, error);
+}
+
+bool JoystickScript::Parse(const std::string& text, const std::string& sourceName,
+                           std::vector<engine::JoystickScriptStep>& steps, std::string& error) {
+    steps.clear();
+    Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        error = "joystick script " + sourceName + " is not valid JSON";
+        return false;
+    }
+    auto list = json.is_object() ? json.find("steps") : json.end();
+    if (list == json.end() || !list->is_array()) {
+        error = "joystick script " + sourceName + ": expected {\"steps\": [...]}";
+        return false;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        engine::JoystickScriptStep step;
+        std::string problem;
+        if (!ReadStep((*list)[i], step, problem)) {
+            error = "joystick script " + sourceName + ": steps[" + std::to_string(i) + "] " + problem;
+            steps.clear();
+            return false;
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+}  // namespace magicshop::app

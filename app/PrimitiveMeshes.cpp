@@ -1,0 +1,160 @@
+#include "app/PrimitiveMeshes.h"
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace magicshop::app {
+namespace {
+
+using engine::PrimitiveShape;
+
+class MeshBuilder {
+public:
+    std::uint32_t Vertex(float x, float y, float z) {
+        mesh_.positions.insert(mesh_.positions.end(), {x, y, z});
+        return static_cast<std::uint32_t>(mesh_.VertexCount() - 1);
+    }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    // A ring of `segments` vertices of radius r at height y; returns the first index.
+    std::uint32_t Ring(float r, float y, int segments) {
+        std::uint32_t first = static_cast<std::uint32_t>(mesh_.VertexCount());
+        for (int i = 0; i < segments; ++i) {
+            float a = 2 * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
+            Vertex(r * std::sin(a), y, r * std::cos(a));
+        }
+        return first;
+    }
+    // A flat cap filling a ring, facing up (or down).
+    void Cap(std::uint32_t ring, int segments, float y, bool up) {
+        std::uint32_t centre = Vertex(0, y, 0);
+        for (int i = 0; i < segments; ++i) {
+            std::uint32_t a = ring + static_cast<std::uint32_t>(i);
+            std::uint32_t b = ring + static_cast<std::uint32_t>((i + 1) % segments);
+            // Ring angles grow from +z towards +x, clockwise seen from above.
+            if (up)
+                Triangle(centre, a, b);
+            else
+                Triangle(centre, b, a);
+        }
+    }
+    // The side wall between two rings of the same segment count, `lower` below `upper`.
+    void Wall(std::uint32_t lower, std::uint32_t upper, int segments) {
+        for (int i = 0; i < segments; ++i) {
+            std::uint32_t l0 = lower + static_cast<std::uint32_t>(i);
+            std::uint32_t l1 = lower + static_cast<std::uint32_t>((i + 1) % segments);
+            std::uint32_t u0 = upper + static_cast<std::uint32_t>(i);
+            std::uint32_t u1 = upper + static_cast<std::uint32_t>((i + 1) % segments);
+            Quad(l0, l1, u1, u0);
+        }
+    }
+    MeshData Take() { return std::move(mesh_); }
+
+private:
+    MeshData mesh_;
+};
+
+MeshData Box() {
+    MeshBuilder b;
+    std::uint32_t v[8];
+    for (int i = 0; i < 8; ++i)
+        v[i] = b.Vertex((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+    // Faces by their outward axis; each quad counter-clockwise seen from outside.
+    b.Quad(v[1], v[3], v[7], v[5]);  // +x
+    b.Quad(v[0], v[4], v[6], v[2]);  // -x
+    b.Quad(v[2], v[6], v[7], v[3]);  // +y
+    b.Quad(v[0], v[1], v[5], v[4]);  // -y
+    b.Quad(v[4], v[5], v[7], v[6]);  // +z
+    b.Quad(v[0], v[2], v[3], v[1]);  // -z
+    return b.Take();
+}
+
+MeshData Cylinder() {
+    MeshBuilder b;
+    std::uint32_t bottom = b.Ring(0.5f, -0.5f, kRoundSegments);
+    std::uint32_t top = b.Ring(0.5f, 0.5f, kRoundSegments);
+    b.Wall(bottom, top, kRoundSegments);
+    b.Cap(top, kRoundSegments, 0.5f, true);
+    b.Cap(bottom, kRoundSegments, -0.5f, false);
+    return b.Take();
+}
+
+// A sphere of radius r whose upper half is raised by `stretch` and lower half lowered by it: a
+// sphere for 0, a capsule's outline otherwise.
+MeshData RoundBody(float r, float stretch) {
+    MeshBuilder b;
+    const int stacks = kRoundSegments / 2;
+    std::uint32_t bottomPole = b.Vertex(0, -r - stretch, 0);
+    std::vector<std::uint32_t> rings;
+    for (int s = 1; s < stacks; ++s) {
+        float polar =
+            engine::Mathf::PI * static_cast<float>(s) / static_cast<float>(stacks);  // from the bottom
+        float y = -r * std::cos(polar);
+        float ringRadius = r * std::sin(polar);
+        float shift = s < stacks / 2 ? -stretch : (s > stacks / 2 ? stretch : 0);
+        if (s == stacks / 2 && stretch > 0) {
+            // The equator is doubled into the capsule's straight middle.
+            rings.push_back(b.Ring(ringRadius, y - stretch, kRoundSegments));
+            rings.push_back(b.Ring(ringRadius, y + stretch, kRoundSegments));
+        } else {
+            rings.push_back(b.Ring(ringRadius, y + shift, kRoundSegments));
+        }
+    }
+    std::uint32_t topPole = b.Vertex(0, r + stretch, 0);
+    for (size_t i = 0; i + 1 < rings.size(); ++i) b.Wall(rings[i], rings[i + 1], kRoundSegments);
+    for (int i = 0; i < kRoundSegments; ++i) {
+        std::uint32_t a = rings.front() + static_cast<std::uint32_t>(i);
+        std::uint32_t c = rings.front() + static_cast<std::uint32_t>((i + 1) % kRoundSegments);
+        b.Triangle(bottomPole, c, a);
+        std::uint32_t d = rings.back() + static_cast<std::uint32_t>(i);
+        std::uint32_t e = rings.back() + static_cast<std::uint32_t>((i + 1) % kRoundSegments);
+        b.Triangle(topPole, d, e);
+    }
+    return b.Take();
+}
+
+MeshData Cone() {
+    MeshBuilder b;
+    std::uint32_t base = b.Ring(0.5f, -0.5f, kRoundSegments);
+    std::uint32_t tip = b.Vertex(0, 0.5f, 0);
+    for (int i = 0; i < kRoundSegments; ++i)
+        b.Triangle(base + static_cast<std::uint32_t>(i),
+                   base + static_cast<std::uint32_t>((i + 1) % kRoundSegments), tip);
+    b.Cap(base, kRoundSegments, -0.5f, false);
+    return b.Take();
+}
+
+MeshData Disc() {
+    MeshBuilder b;
+    std::uint32_t ring = b.Ring(0.5f, 0, kRoundSegments * 2);
+    b.Cap(ring, kRoundSegments * 2, 0, true);
+    return b.Take();
+}
+
+}  // namespace
+
+MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::Box:
+            return Box();
+        case PrimitiveShape::Cylinder:
+            return Cylinder();
+        case PrimitiveShape::Sphere:
+            return RoundBody(0.5f, 0);
+        case PrimitiveShape::Capsule:
+            return RoundBody(0.5f, 0.5f);
+        case PrimitiveShape::Cone:
+            return Cone();
+        case PrimitiveShape::Disc:
+            return Disc();
+    }
+    return Box();
+}
+
+}  // namespace magicshop::app

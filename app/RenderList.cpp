@@ -1,0 +1,94 @@
+#include "app/RenderList.h"
+
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/particles/ParticleEffect.h"
+#include "engine/render/PrimitiveRenderer.h"
+#include "engine/render/ProceduralWalk.h"
+#include "engine/scene/Scene.h"
+
+namespace magicshop::app {
+namespace {
+
+glm::mat4 ToGlm(const std::array<float, 16>& m) {
+    return glm::make_mat4(m.data());
+}
+
+std::array<float, 16> FromGlm(const glm::mat4& m) {
+    std::array<float, 16> out;
+    const float* p = glm::value_ptr(m);
+    std::copy(p, p + 16, out.begin());
+    return out;
+}
+
+glm::mat4 ObjectMatrix(const engine::Transform& t) {
+    engine::Vector3 p = t.Position();
+    engine::Quaternion q = t.Rotation();
+    engine::Vector3 s = t.LossyScale();
+    engine::Vector3 x = q * engine::Vector3{s.x, 0, 0};
+    engine::Vector3 y = q * engine::Vector3{0, s.y, 0};
+    engine::Vector3 z = q * engine::Vector3{0, 0, s.z};
+    return glm::mat4(x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, p.x, p.y, p.z, 1);
+}
+
+// The walk's pose change, about the walking object's own origin (its feet): up by the bob,
+// rolled by the sway about its forward axis, tilted forward by the lean about its right axis.
+glm::mat4 WalkPose(const engine::ProceduralWalk& walk) {
+    glm::mat4 pivot = ObjectMatrix(walk.GetTransform());
+    glm::mat4 local = glm::translate(glm::mat4(1), {0, walk.Bob(), 0}) *
+                      glm::rotate(glm::mat4(1), glm::radians(walk.Sway()), {0, 0, 1}) *
+                      glm::rotate(glm::mat4(1), glm::radians(walk.Lean()), {1, 0, 0});
+    return pivot * local * glm::inverse(pivot);
+}
+
+}  // namespace
+
+void RenderList::Clear() {
+    for (auto& pass : batches_)
+        for (auto& batch : pass) batch.clear();
+}
+
+size_t RenderList::Count(RenderPass pass) const {
+    size_t n = 0;
+    for (const auto& batch : batches_[static_cast<size_t>(pass)]) n += batch.size();
+    return n;
+}
+
+void RenderList::Build(const engine::Scene& scene) {
+    Clear();
+    for (engine::PrimitiveRenderer* r : scene.FindObjectsOfType<engine::PrimitiveRenderer>()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        std::array<float, 16> model = r->WorldMatrix();
+        const engine::ProceduralWalk* walk =
+            r->GetGameObject().GetComponentInParent<engine::ProceduralWalk>();
+        if (walk != nullptr && walk->Enabled() && walk->Blend() > 0)
+            model = FromGlm(WalkPose(*walk) * ToGlm(model));
+        RenderPass pass = r->color.a < 1 ? RenderPass::Transparent : RenderPass::Opaque;
+        if (r->color.a > 0) MutableBatch(pass, r->primitive).push_back({model, r->color});
+
+        if (r->shadowRadius > 0) {
+            const engine::Transform& t = r->GetTransform();
+            engine::Vector3 at = t.Position();
+            engine::Vector3 scale = t.LossyScale();
+            float diameter = 2 * r->shadowRadius * std::max(std::abs(scale.x), std::abs(scale.z));
+            glm::mat4 disc = glm::translate(glm::mat4(1), {at.x, kShadowLift, at.z}) *
+                             glm::scale(glm::mat4(1), {diameter, 1, diameter});
+            MutableBatch(RenderPass::Unlit, engine::PrimitiveShape::Disc)
+                .push_back({FromGlm(disc), {0, 0, 0, kShadowAlpha}});
+        }
+    }
+    for (engine::ParticleEffect* effect : scene.FindObjectsOfType<engine::ParticleEffect>()) {
+        if (!effect->IsActiveAndEnabled() || effect->ParticleCount() == 0) continue;
+        for (const engine::Particle& p : effect->Particles()) {
+            engine::Vector3 at = effect->WorldPosition(p);
+            glm::mat4 m = glm::translate(glm::mat4(1), {at.x, at.y, at.z}) *
+                          glm::scale(glm::mat4(1), glm::vec3(p.size));
+            MutableBatch(RenderPass::Unlit, engine::PrimitiveShape::Sphere).push_back({FromGlm(m), p.color});
+        }
+    }
+}
+
+}  // namespace magicshop::app

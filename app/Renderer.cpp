@@ -1,0 +1,219 @@
+#include "app/Renderer.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/GlHeaders.h"
+#include "app/Lighting.h"
+#include "app/PrimitiveMeshes.h"
+#include "engine/camera/Camera.h"
+#include "engine/scene/Scene.h"
+
+namespace magicshop::app {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 model0;
+layout(location = 2) in vec4 model1;
+layout(location = 3) in vec4 model2;
+layout(location = 4) in vec4 model3;
+layout(location = 5) in vec4 color;
+uniform mat4 viewProjection;
+out vec3 worldPosition;
+out vec4 baseColor;
+void main() {
+    vec4 world = mat4(model0, model1, model2, model3) * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    baseColor = color;
+    gl_Position = viewProjection * world;
+}
+)";
+
+// Flat shading: the face normal comes from the screen-space slopes of the world position, so
+// every triangle is one colour and the meshes need no normals. It is turned to face the camera.
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 worldPosition;
+in vec4 baseColor;
+uniform vec3 cameraPosition;
+uniform vec3 toLight;
+uniform float ambient;
+uniform float diffuse;
+uniform int lit;
+out vec4 fragColor;
+void main() {
+    float light = 1.0;
+    if (lit != 0) {
+        vec3 n = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
+        if (dot(n, cameraPosition - worldPosition) < 0.0) n = -n;
+        light = ambient + diffuse * max(dot(n, toLight), 0.0);
+    }
+    fragColor = vec4(min(baseColor.rgb * light, vec3(1.0)), baseColor.a);
+}
+)";
+
+bool Compile(unsigned shader, const char* source, std::string& error) {
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    error = std::string("shader did not compile: ") + log;
+    return false;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+    Release();
+}
+
+bool Renderer::Init(std::string& error) {
+    unsigned vs = glCreateShader(GL_VERTEX_SHADER);
+    unsigned fs = glCreateShader(GL_FRAGMENT_SHADER);
+    bool compiled = Compile(vs, kVertexShader, error) && Compile(fs, kFragmentShader, error);
+    if (compiled) {
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glLinkProgram(program_);
+        GLint linked = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
+            error = std::string("shader did not link: ") + log;
+            compiled = false;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (!compiled) return false;
+
+    viewProjection_ = glGetUniformLocation(program_, "viewProjection");
+    cameraPosition_ = glGetUniformLocation(program_, "cameraPosition");
+    toLight_ = glGetUniformLocation(program_, "toLight");
+    ambient_ = glGetUniformLocation(program_, "ambient");
+    diffuse_ = glGetUniformLocation(program_, "diffuse");
+    lit_ = glGetUniformLocation(program_, "lit");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
+        MeshData data = BuildPrimitiveMesh(static_cast<engine::PrimitiveShape>(s));
+        GpuMesh& mesh = meshes_[static_cast<size_t>(s)];
+        glGenVertexArrays(1, &mesh.vao);
+        glBindVertexArray(mesh.vao);
+        glGenBuffers(1, &mesh.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.positions.size() * sizeof(float)),
+                     data.positions.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glGenBuffers(1, &mesh.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        mesh.indexCount = static_cast<int>(data.indices.size());
+
+        // Per-instance model matrix (four columns) and colour, all from the one instance buffer.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const GLsizei stride = sizeof(ShapeInstance);
+        for (int column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(static_cast<GLuint>(1 + column));
+            glVertexAttribPointer(
+                static_cast<GLuint>(1 + column), 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(offsetof(ShapeInstance, model) + column * 4 * sizeof(float)));
+            glVertexAttribDivisor(static_cast<GLuint>(1 + column), 1);
+        }
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(ShapeInstance, color)));
+        glVertexAttribDivisor(5, 1);
+    }
+    glBindVertexArray(0);
+    GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(status) + " while preparing the meshes";
+        return false;
+    }
+    return true;
+}
+
+void Renderer::Release() {
+    for (GpuMesh& mesh : meshes_) {
+        if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+        if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
+        if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
+        mesh = {};
+    }
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (program_) glDeleteProgram(program_);
+    instanceBuffer_ = program_ = 0;
+}
+
+void Renderer::DrawBatch(const GpuMesh& mesh, const std::vector<ShapeInstance>& instances) {
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // A fresh store per batch: the driver need not wait for the previous batch to finish reading.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance)),
+                 instances.data(), GL_STREAM_DRAW);
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+}
+
+void Renderer::Draw(const engine::Scene& scene, int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine::Camera* camera = engine::Camera::MainOf(scene);
+    if (camera == nullptr || program_ == 0) return;
+
+    list_.Build(scene);
+    glm::mat4 view = glm::make_mat4(camera->ViewMatrix().data());
+    glm::mat4 projection = glm::make_mat4(camera->ProjectionMatrix().data());
+    glm::mat4 viewProjection = projection * view;
+    engine::Vector3 eye = camera->GetTransform().Position();
+    engine::Vector3 toLight = Lighting::ToLight();
+
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(cameraPosition_, eye.x, eye.y, eye.z);
+    glUniform3f(toLight_, toLight.x, toLight.y, toLight.z);
+    glUniform1f(ambient_, Lighting::kAmbient);
+    glUniform1f(diffuse_, Lighting::kDiffuse);
+
+    // The camera's frame is left-handed, so winding flips between files and screen; faces are
+    // drawn from both sides rather than culled.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUniform1i(lit_, 1);
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
+        DrawBatch(meshes_[static_cast<size_t>(s)],
+                  list_.Batch(RenderPass::Opaque, static_cast<engine::PrimitiveShape>(s)));
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUniform1i(lit_, 0);
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
+        DrawBatch(meshes_[static_cast<size_t>(s)],
+                  list_.Batch(RenderPass::Unlit, static_cast<engine::PrimitiveShape>(s)));
+    glUniform1i(lit_, 1);
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
+        DrawBatch(meshes_[static_cast<size_t>(s)],
+                  list_.Batch(RenderPass::Transparent, static_cast<engine::PrimitiveShape>(s)));
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+}  // namespace magicshop::app

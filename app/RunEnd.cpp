@@ -1,0 +1,29 @@
+#include "app/RunEnd.h"
+
+#include <cstdio>
+
+namespace magicshop::app {
+
+int FinishRun(GameSession& session, const std::string& mode, const std::string& endedBy,
+              const FrameTimes& times, double wallSeconds, double loadSeconds) {
+    session.End();
+    const AppOptions& options = session.Options();
+    if (options.report.empty()) return 0;
+    RunReport report = session.MakeReport();
+    report.mode = mode;
+    report.endedBy = endedBy;
+    report.fixedDt = options.headless ? options.fixedDt : 0;
+    report.wallSeconds = wallSeconds;
+    report.loadSeconds = loadSeconds;
+    report.frameMsP50 = times.Percentile(50);
+    report.frameMsP99 = times.Percentile(99);
+    report.frameMsMax = times.Max();
+    std::string error;
+    if (!report.Write(options.report, error)) {
+        std::fprintf(stderr, "magicshop: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace magicshop::app

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "app/FrameTimes.h"
+#include "app/GameSession.h"
+
+namespace magicshop::app {
+
+// The common end of a run in either mode: pause and quit the game, then write the report when
+// one was asked for. Returns the exit status (1 when the report cannot be written).
+int FinishRun(GameSession& session, const std::string& mode, const std::string& endedBy,
+              const FrameTimes& times, double wallSeconds, double loadSeconds);
+
+}  // namespace magicshop::app

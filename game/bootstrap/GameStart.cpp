@@ -1,0 +1,51 @@
+#include "game/bootstrap/GameStart.h"
+
+#include "core/registry/MC.h"
+#include "engine/base/Log.h"
+#include "engine/scene/RefFields.h"
+#include "game/bootstrap/LocalDB.h"
+#include "game/upgrades/UpgradeController.h"
+
+namespace magicshop {
+
+void GameStart::Start() {
+    GameEventSystem* eventSystem = nullptr;
+    MC::Instance()->GetSingleComponent(this, eventSystem);
+    InitData();
+    InitLevelControllers(eventSystem);
+    InitLevel();
+}
+
+void GameStart::InitData() {
+    LocalDB* localDb = nullptr;
+    if (MC::Instance()->GetSingleComponent(this, localDb)) localDb->InitData();
+}
+
+void GameStart::InitLevelControllers(GameEventSystem* eventSystem) {
+    JoystickListener* listener = joystickListener.Get();
+    if (listener == nullptr) {
+        engine::Log::Warning("GameStart has no joystick listener; the joystick moves nothing");
+        return;
+    }
+    listener->eventSystem.Reset(eventSystem);
+    listener->isSetuped = true;
+}
+
+void GameStart::InitLevel() {
+    Level* sceneLevel = level.Get();
+    if (sceneLevel == nullptr) {
+        engine::Log::Warning("GameStart has no level; the level is not set up");
+        return;
+    }
+    sceneLevel->Setup();
+    // The saved upgrade levels are applied once the level's objects have registered theirs.
+    UpgradeController* upgrades = nullptr;
+    if (MC::Instance()->GetSingleComponent(this, upgrades)) upgrades->Init();
+}
+
+void GameStart::Fields(engine::FieldVisitor& visitor) {
+    engine::Visit(visitor, "level", level);
+    engine::Visit(visitor, "joystickListener", joystickListener);
+}
+
+}  // namespace magicshop

@@ -1,0 +1,135 @@
+// The small parts of the app: the joystick script reader, frame-time percentiles, the report, the
+// PNG writer and reader, and the light.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/FrameTimes.h"
+#include "app/JoystickScript.h"
+#include "app/Lighting.h"
+#include "app/Report.h"
+#include "app/Screenshot.h"
+
+namespace {
+
+using namespace magicshop::app;
+
+TEST(JoystickScript, ReadsStepsWithTheirDefaults) {
+    std::vector<engine::JoystickScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(JoystickScript::Parse(R"({"steps": [
+        {"duration": 2.5, "direction": {"x": 0.5, "y": -1}},
+        {"duration": 1, "pressed": false},
+        {"duration": 0}
+    ]})",
+                                      "s.json", steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_DOUBLE_EQ(steps[0].duration, 2.5);
+    EXPECT_EQ(steps[0].direction, (engine::Vector2{0.5f, -1}));
+    EXPECT_TRUE(steps[0].pressed);
+    EXPECT_FALSE(steps[1].pressed);
+    EXPECT_EQ(steps[2].direction, (engine::Vector2{0, 0}));
+    EXPECT_TRUE(steps[2].pressed);
+}
+
+TEST(JoystickScript, RejectsWrongStepsByPlace) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"not json", "joystick script s.json is not valid JSON"},
+             Case{R"({"step": []})", "joystick script s.json: expected {\"steps\": [...]}"},
+             Case{R"({"steps": [{"duration": 1}, {"direction": {"x": 1}}]})",
+                  "joystick script s.json: steps[1] has no duration"},
+             Case{R"({"steps": [{"duration": "1"}]})",
+                  "joystick script s.json: steps[0] duration must be a number"},
+             Case{R"({"steps": [{"duration": -1}]})",
+                  "joystick script s.json: steps[0] duration must be seconds of 0 or more"},
+             Case{R"({"steps": [{"duration": 1, "pressed": 1}]})",
+                  "joystick script s.json: steps[0] pressed must be true or false"},
+             Case{R"({"steps": [{"duration": 1, "direction": [1, 0]}]})",
+                  "joystick script s.json: steps[0] direction must be an object {\"x\": ..., \"y\": ...}"},
+             Case{R"({"steps": [{"duration": 1, "direction": {"x": "left"}}]})",
+                  "joystick script s.json: steps[0] x must be a number"},
+             Case{R"({"steps": [3]})", "joystick script s.json: steps[0] expected an object"},
+         }) {
+        std::vector<engine::JoystickScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(JoystickScript::Parse(c.text, "s.json", steps, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(steps.empty());
+    }
+}
+
+TEST(FrameTimes, PercentilesAreNearestRank) {
+    FrameTimes times;
+    EXPECT_EQ(times.Percentile(99), 0);
+    for (int i = 100; i >= 1; --i) times.Add(i);  // 1 ms to 100 ms, out of order
+    EXPECT_DOUBLE_EQ(times.Percentile(50), 50);
+    EXPECT_DOUBLE_EQ(times.Percentile(99), 99);
+    EXPECT_DOUBLE_EQ(times.Percentile(100), 100);
+    EXPECT_DOUBLE_EQ(times.Percentile(0), 1);
+    EXPECT_DOUBLE_EQ(times.Max(), 100);
+}
+
+TEST(RunReport, HasTheAgreedMembers) {
+    RunReport report;
+    report.frames = 12;
+    report.gameSeconds = 0.2;
+    report.hasPlayer = true;
+    report.playerPosition = {1, 0, -2};
+    nlohmann::json json = nlohmann::json::parse(report.ToJson());
+    EXPECT_EQ(json["frames"], 12);
+    EXPECT_EQ(json["game_seconds"], 0.2);
+    for (const char* key : {"wall_seconds", "frame_ms_p50", "frame_ms_p99"})
+        EXPECT_TRUE(json.contains(key)) << key;
+    EXPECT_EQ(json["player_position"], (nlohmann::json{{"x", 1.0}, {"y", 0.0}, {"z", -2.0}}));
+    report.hasPlayer = false;
+    EXPECT_TRUE(nlohmann::json::parse(report.ToJson())["player_position"].is_null());
+}
+
+TEST(Screenshot, WritesAPngThatReadsBackTheSame) {
+    RgbImage image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    std::string path = (std::filesystem::temp_directory_path() / "magicshop-screenshot-test.png").string();
+    std::string error;
+    ASSERT_TRUE(Screenshot::WritePng(path, image, error)) << error;
+    RgbImage back;
+    ASSERT_TRUE(Screenshot::ReadPng(path, back, error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, image.pixels);
+    std::filesystem::remove(path);
+}
+
+TEST(Screenshot, FailuresSayWhy) {
+    RgbImage image{2, 2, std::vector<std::uint8_t>(12, 0)};
+    std::string error;
+    EXPECT_FALSE(Screenshot::WritePng("/nonexistent/dir/shot.png", image, error));
+    EXPECT_NE(error.find("cannot write /nonexistent/dir/shot.png"), std::string::npos) << error;
+    EXPECT_FALSE(Screenshot::WritePng("/tmp/x.png", RgbImage{}, error));
+    EXPECT_EQ(error, "no picture to write");
+
+    std::string notPng = (std::filesystem::temp_directory_path() / "magicshop-not-a.png").string();
+    std::ofstream(notPng) << "plain text";
+    EXPECT_FALSE(Screenshot::ReadPng(notPng, image, error));
+    EXPECT_NE(error.find("is not a readable PNG"), std::string::npos) << error;
+    std::filesystem::remove(notPng);
+}
+
+TEST(Lighting, FacesTowardsTheSunAreBrighterAndNothingPassesWhite) {
+    engine::Color base{0.5f, 0.4f, 0.3f, 1};
+    engine::Color away = Lighting::Shade(base, engine::Vector3{0, 0, 0} - Lighting::ToLight());
+    engine::Color toward = Lighting::Shade(base, Lighting::ToLight());
+    EXPECT_FLOAT_EQ(away.r, 0.5f * Lighting::kAmbient);
+    EXPECT_FLOAT_EQ(toward.r, 0.5f * (Lighting::kAmbient + Lighting::kDiffuse));
+    EXPECT_FLOAT_EQ(Lighting::Shade({1, 1, 1, 1}, Lighting::ToLight()).g, 1.0f);
+}
+
+}  // namespace

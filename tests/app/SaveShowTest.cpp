@@ -1,0 +1,71 @@
+#include "AppTestSupport.h"
+
+namespace {
+
+using app_test::AppTest;
+
+class SaveShow : public AppTest {
+protected:
+    std::string SavePath() const { return (std::filesystem::path(DataDir()) / "vemraconfig.slsy").string(); }
+};
+
+TEST_F(SaveShow, PrintsTheSavedGameOfADataDirectoryIndented) {
+    std::string script =
+        WriteText("up.json", R"({"steps": [{"duration": 0.5, "direction": {"x": 0, "y": 1}}]})");
+    RunHeadless({"--seconds", "1", "--joystick-script", script});
+    app_test::ProcessResult r = Run({"save", "show", "--data-dir", DataDir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json saved = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(saved.is_discarded()) << r.out;
+    for (const char* record : {"levelDb", "playerDb", "tutorialDb", "upgradeDb"})
+        EXPECT_TRUE(saved.contains(record)) << record;
+    // The player's movement values of the run are in the record.
+    EXPECT_EQ(saved["playerDb"]["speed"], PlayerSetting("speed"));
+    EXPECT_NE(r.out.find("\n    \"playerDb\""), std::string::npos) << "indented: " << r.out;
+}
+
+TEST_F(SaveShow, ReadsAnExplicitFile) {
+    RunHeadless({"--frames", "2"});
+    std::filesystem::copy_file(SavePath(), dir / "copy.slsy");
+    app_test::ProcessResult r = Run({"save", "show", (dir / "copy.slsy").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"tutorialIndex\""), std::string::npos);
+}
+
+struct BadSave {
+    std::string content;  // empty: no file at all
+    std::string fragment;
+};
+
+class SaveShowFailures : public SaveShow, public ::testing::WithParamInterface<BadSave> {};
+
+TEST_P(SaveShowFailures, AreOneLineAndStatusOne) {
+    std::string path = (dir / "game.slsy").string();
+    if (!GetParam().content.empty()) WriteText("game.slsy", GetParam().content);
+    app_test::ProcessResult r = Run({"save", "show", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.rfind("magicshop: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_NE(r.err.find(GetParam().fragment), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaveShowFailures,
+    ::testing::Values(
+        BadSave{"", "no saved game at"},
+        BadSave{"ABC", "The input is not a valid hex string as its length is not a multiple of 2."},
+        BadSave{"ZZ00", "The input is not a valid hex string as it contains a non-hex character."},
+        // "{x" in UTF-16 little-endian hex: decodes, but is not JSON.
+        BadSave{"7B007800", "its decoded text is not a JSON object"},
+        // "12": valid JSON, but not a saved game.
+        BadSave{"31003200", "its decoded text is not a JSON object"}));
+
+TEST_F(SaveShow, ADataDirectoryWithoutASaveIsAFailure) {
+    std::filesystem::create_directories(DataDir());
+    app_test::ProcessResult r = Run({"save", "show", "--data-dir", DataDir()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no saved game at " + SavePath()), std::string::npos) << r.err;
+}
+
+}  // namespace
