@@ -1,6 +1,8 @@
 #include "app/AppRegistration.h"
 
 #include "core/CoreComponents.h"
+#include "core/debug/DebugRegistration.h"
+#include "core/pool/PoolRegistration.h"
 #include "engine/animation/AnimationRegistration.h"
 #include "engine/assets/EngineRegistration.h"
 #include "engine/camera/CameraRegistration.h"
@@ -12,9 +14,14 @@
 #include "game/bootstrap/BootstrapComponents.h"
 #include "game/bootstrap/BootstrapInputComponents.h"
 #include "game/bootstrap/StartComponents.h"
+#include "game/player/InteractionComponents.h"
 #include "game/player/PlayerComponents.h"
+#include "game/production/ProductionComponents.h"
 #include "game/upgrades/UpgradesRegistration.h"
+#include "kit/generators/GeneratorsRegistration.h"
 #include "kit/physics/PhysicsListenersRegistration.h"
+#include "kit/resources/ResourcesRegistration.h"
+#include "kit/zones/ZonesRegistration.h"
 
 namespace magicshop::app {
 
@@ -28,11 +35,18 @@ void RegisterAllTypes() {
     engine::RegisterParticleTypes();
     engine::RegisterRenderComponents();
     RegisterCoreComponents();
+    RegisterDebugComponents();
+    RegisterPoolTypes();
     RegisterPhysicsListenerComponents();
+    RegisterResourceTypes();
+    RegisterZoneComponents();
+    RegisterGeneratorComponents();
     RegisterBootstrapComponents();
     RegisterBootstrapInputComponents();
     RegisterStartComponents();
     RegisterPlayerComponents();
+    RegisterInteractionComponents();
+    RegisterProductionComponents();
     RegisterUpgradesComponents();
 }
 
