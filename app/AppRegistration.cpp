@@ -14,6 +14,7 @@
 #include "game/bootstrap/BootstrapComponents.h"
 #include "game/bootstrap/BootstrapInputComponents.h"
 #include "game/bootstrap/StartComponents.h"
+#include "game/player/FixedStorageComponents.h"
 #include "game/player/InteractionComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/production/ProductionComponents.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     RegisterStartComponents();
     RegisterPlayerComponents();
     RegisterInteractionComponents();
+    RegisterFixedStorageComponents();
     RegisterProductionComponents();
     RegisterUpgradesComponents();
 }

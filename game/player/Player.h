@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "game/bootstrap/GameEventSystem.h"
 #include "game/bootstrap/PlayerDB.h"
+#include "game/player/IDeferredCollisionTarget.h"
 #include "game/player/PlayerAnimatorEvents.h"
 #include "game/player/PlayerMovementController.h"
 
@@ -19,7 +20,7 @@ class UpgradeData;
 // The player character: a body on the floor steered by the joystick events of the hub, relative
 // to the camera's view, and the source of its animations' walk blend and speed factor. The one
 // player of the level registers itself when created; the level sets it up once at start.
-class Player : public engine::Component, public ISingleComponent {
+class Player : public engine::Component, public ISingleComponent, public IDeferredCollisionTarget {
 public:
     // Level given to the player's upgrades when they have none yet.
     static constexpr int defaultLvl = 0;

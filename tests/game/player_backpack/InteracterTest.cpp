@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Time.h"
 #include "game/bootstrap/GameEventSystem.h"
+#include "game/player/ImmutableStorageZone.h"
 #include "game/player/InteractZone.h"
 #include "game/player/Interacter.h"
 #include "game/player/PlayerStorageInteracter.h"
@@ -201,7 +202,8 @@ TEST(StorageInteractZones, TellCarryingActorsToStartAndStopAndStillRaiseTheirEve
     BackpackScene s;
     auto* actor = Carrier(s, 5, Cadence(0.1f, 0, 0.1f));
     BaseStorageZone* output = s.Storage({"A"}, 4);
-    BackpackStorageZone* shelf = Shelf(s, {"A"}, 4);
+    auto* shelf = s.GetScene().CreateGameObject("Shelf")->AddComponent<ImmutableStorageZone>();
+    shelf->Init(std::make_shared<ResourceList>(), 4);
     auto* senderZone = s.GetScene().CreateGameObject("Out")->AddComponent<StorageSenderInteractZone>();
     senderZone->storageZone.Reset(output);
     auto* receiverZone = s.GetScene().CreateGameObject("In")->AddComponent<StorageReceiverInteractZone>();
