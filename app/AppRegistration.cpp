@@ -23,6 +23,7 @@
 #include "kit/physics/PhysicsListenersRegistration.h"
 #include "kit/resources/ResourcesRegistration.h"
 #include "kit/zones/ZonesRegistration.h"
+#include "services/ServiceComponents.h"
 
 namespace magicshop::app {
 
@@ -50,6 +51,7 @@ void RegisterAllTypes() {
     RegisterFixedStorageComponents();
     RegisterProductionComponents();
     RegisterUpgradesComponents();
+    RegisterServiceComponents();
 }
 
 }  // namespace magicshop::app

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/registry/ISingleComponent.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class PlatformSdks;
+}
+
+namespace magicshop {
+
+class IAdsWrapper;
+
+// The game's side of advertising: the bottom banner once the SDK is initialised (retried after
+// load failures, at most availableAdCallAmount requests per run), a rewarded advertisement kept
+// loaded while the upgrade shop is open (at most availableAdCallAmount loads per opening), and the
+// rewarded show that the shop asks for, whose outcome goes back to the shop's callback.
+class AdController : public engine::Component, public ISingleComponent {
+public:
+    AdController() { RequestFrameCalls(0); }
+
+    bool canRewardedCall = true;
+    bool isActivePrecacheRewardedCycle = false;
+    int bannerCurrentCallAmount = 0;
+    int rewardedCurrentCallAmount = 0;
+    int availableAdCallAmount = 10;
+
+    // Called by the level start: finds the advertising wrapper and, once the SDK is initialised,
+    // subscribes to the SDK's banner and rewarded notifications and requests the banner.
+    void Init();
+    // A shop item was created: keep a rewarded advertisement loaded, with a fresh request budget.
+    void OpenShopRewardedView();
+    // A shop item was destroyed.
+    void CloseShopRewardedView();
+    // Shows the rewarded advertisement unless one is under way; `callback` gets true when the
+    // reward was earned, false when the advertisement failed to load or to display.
+    void TryShowRewarded(std::function<void(bool)> callback);
+
+    void Fields(engine::FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void SubscribeOnEvents();
+    void CreateBanner();
+    void RewardedPreload();
+    void RewardedSuccess();
+    void RewardedFailure();
+    void Unsubscribe();
+
+    std::shared_ptr<IAdsWrapper> ad;
+    std::function<void(bool)> onCurrentRewardedViewed;
+    std::shared_ptr<engine::PlatformSdks> sdks_;
+    std::vector<std::function<void()>> unsubscribers_;
+};
+
+}  // namespace magicshop

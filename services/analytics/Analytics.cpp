@@ -1,0 +1,12 @@
+#include "services/analytics/Analytics.h"
+
+#include "core/registry/MC.h"
+
+namespace magicshop {
+
+void Analytics::Awake() {
+    MC::Instance()->Add<magicshop::AnalyticsWrapper>(analyticsWrapper_, SetMode::None);
+    analyticsWrapper_->Init();
+}
+
+}  // namespace magicshop

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "services/analytics/AnalyticsWrapper.h"
+
+namespace magicshop {
+
+// Puts the analytics wrapper into the registry when the scene is loaded and starts resolving the
+// platform's dependencies, so that the readiness announcement can come while the level starts.
+class Analytics : public engine::Component {
+public:
+    Analytics() : analyticsWrapper_(std::make_shared<magicshop::AnalyticsWrapper>()) { RequestFrameCalls(0); }
+
+    const std::shared_ptr<magicshop::AnalyticsWrapper>& AnalyticsWrapper() const { return analyticsWrapper_; }
+
+protected:
+    void Awake() override;
+
+private:
+    std::shared_ptr<magicshop::AnalyticsWrapper> analyticsWrapper_;
+};
+
+}  // namespace magicshop
