@@ -3,6 +3,8 @@
 #include "core/registry/MC.h"
 #include "engine/scene/RefFields.h"
 #include "engine/serialization/FieldVisitor.h"
+#include "engine/base/Log.h"
+#include "game/coins/PlayerCoinAggregator.h"
 #include "game/upgrades/BackpackCapacity.h"
 #include "game/upgrades/PlayerCapacityUpgrade.h"
 #include "game/upgrades/PlayerSpeedUpgrade.h"
@@ -25,11 +27,33 @@ void Player::Setup() {
         hub->EndJoystickDragCallback.Subscribe(this, &Player::EndMove);
         hub->UpdateEndJoystickDragCallback.Subscribe(this, &Player::EndMove);
     }
+    if (BackpackStorageZone* zone = backpack.Get()) {
+        if (BackpackStorageZone* previous = subscribedBackpack.Get()) {
+            previous->ReceivedCallback().Unsubscribe(this, &Player::IsTransferingItemsCheck);
+            previous->SentCallback().Unsubscribe(this, &Player::IsTransferingItemsCheck);
+        }
+        zone->ReceivedCallback().Subscribe(this, &Player::IsTransferingItemsCheck);
+        zone->SentCallback().Subscribe(this, &Player::IsTransferingItemsCheck);
+        subscribedBackpack.Reset(zone);
+    } else {
+        engine::Log::Warning("Player has no backpack.");
+    }
     mediator->GetSingleComponent(this, playerDB);
     InitUpgradeData();
     SubscribeToUpgradeEvents();
+    if (auto* coins = GetGameObject().GetComponent<PlayerCoinAggregator>()) coins->Init();
     movementController = std::make_unique<PlayerMovementController>(transform(), rb.Get(), playerDB);
     animatorEvents = std::make_shared<PlayerAnimatorEvents>();
+    if (StorageZoneInteracter* storageInteracter = interacter.Get())
+        storageInteracter->Init();
+    else
+        engine::Log::Warning("Player has no interacter.");
+}
+
+void Player::IsTransferingItemsCheck() {
+    if (!animatorEvents) return;
+    BackpackStorageZone* zone = backpack.Get();
+    animatorEvents->ChangeTransferState(zone != nullptr && zone->ObjectsCount() != 0);
 }
 
 void Player::InitUpgradeData() {
@@ -75,6 +99,10 @@ void Player::EndMove() {
 }
 
 void Player::Unsubscribe() {
+    if (BackpackStorageZone* zone = subscribedBackpack.Get()) {
+        zone->ReceivedCallback().Unsubscribe(this, &Player::IsTransferingItemsCheck);
+        zone->SentCallback().Unsubscribe(this, &Player::IsTransferingItemsCheck);
+    }
     if (UpgradeController* upgrades = upgradeController.Get())
         upgrades->UpgradeDataUpdated.Unsubscribe(this, &Player::OnUpgradeDataUpdated);
     GameEventSystem* hub = eventSystem.Get();
@@ -91,6 +119,8 @@ void Player::OnDestroy() {
 
 void Player::Fields(engine::FieldVisitor& visitor) {
     engine::Visit(visitor, "rb", rb);
+    engine::Visit(visitor, "backpack", backpack);
+    engine::Visit(visitor, "interacter", interacter);
 }
 
 }  // namespace magicshop

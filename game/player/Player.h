@@ -8,9 +8,11 @@
 #include "engine/scene/Ref.h"
 #include "game/bootstrap/GameEventSystem.h"
 #include "game/bootstrap/PlayerDB.h"
+#include "game/player/BackpackStorageZone.h"
 #include "game/player/IDeferredCollisionTarget.h"
 #include "game/player/PlayerAnimatorEvents.h"
 #include "game/player/PlayerMovementController.h"
+#include "game/player/StorageZoneInteracter.h"
 
 namespace magicshop {
 
@@ -27,23 +29,31 @@ public:
 
     Player() { RequestFrameCalls(0); }
 
-    // Subscribes to the hub's joystick events, takes the player record, registers the player's
-    // speed and capacity upgrades at their first level where they have none, follows the upgrade
-    // changes, and makes the movement controller and the animator events.
+    // Subscribes to the hub's joystick events and to the backpack's arrivals and departures,
+    // takes the player record, registers the player's speed and capacity upgrades at their first
+    // level where they have none, follows the upgrade changes, sets up the coin aggregator, makes
+    // the movement controller and the animator events, and initialises the interacter (which
+    // initialises the backpack).
     void Setup();
 
     void StartMove();
     // `direction` is the stick: x right, y up the screen.
     void Move(engine::Vector2 direction);
     void EndMove();
+    // Tells the animations whether the player carries anything.
+    void IsTransferingItemsCheck();
 
     bool IsMove() const { return isMove; }
     PlayerAnimatorEvents* AnimatorEvents() const { return animatorEvents.get(); }
     const std::shared_ptr<PlayerAnimatorEvents>& SharedAnimatorEvents() const { return animatorEvents; }
     PlayerMovementController* MovementController() const { return movementController.get(); }
+    BackpackStorageZone* Backpack() const { return backpack.Get(); }
+    StorageZoneInteracter* GetInteracter() const { return interacter.Get(); }
 
-    // Editor setting.
+    // Editor settings.
     engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<BackpackStorageZone> backpack;
+    engine::Ref<StorageZoneInteracter> interacter;
 
     void Fields(engine::FieldVisitor& visitor) override;
 
@@ -62,6 +72,7 @@ private:
     std::shared_ptr<PlayerAnimatorEvents> animatorEvents;
     engine::Ref<GameEventSystem> eventSystem;
     engine::Ref<UpgradeController> upgradeController;
+    engine::Ref<BackpackStorageZone> subscribedBackpack;
     std::shared_ptr<PlayerDB> playerDB;
 };
 
