@@ -18,6 +18,7 @@
 #include "game/player/InteractionComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/production/ProductionComponents.h"
+#include "game/ui/UiComponents.h"
 #include "game/upgrades/UpgradesRegistration.h"
 #include "kit/generators/GeneratorsRegistration.h"
 #include "kit/physics/PhysicsListenersRegistration.h"
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     RegisterFixedStorageComponents();
     RegisterProductionComponents();
     RegisterUpgradesComponents();
+    RegisterUiComponents();
     RegisterServiceComponents();
 }
 

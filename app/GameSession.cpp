@@ -17,6 +17,8 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSystemUpdater.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/sdk/PlatformSdks.h"
+#include "engine/sdk/SdkDispatchSystem.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Screen.h"
 #include "game/player/Player.h"
@@ -40,6 +42,21 @@ engine::LogLevel ConsoleLevel(ConsoleLogLevel level) {
 // an eighth of the shorter side, as on a phone.
 float JoystickRadius(int width, int height) {
     return std::max(40.0f, 0.125f * static_cast<float>(std::min(width, height)));
+}
+
+// The simulated platform SDKs of a run. Headless, everything follows the virtual clock: the
+// readiness check completes at a fixed frame and the device's local time starts at a fixed
+// moment, so two runs with the same seed write the same SDK logs. A window run behaves as a
+// device: the check completes on its own thread in wall-clock time, from the machine's local time.
+engine::PlatformSdkConfig SdkSettings(bool headless) {
+    engine::PlatformSdkConfig config;
+    if (headless) {
+        config.readiness.timing = engine::PlatformReadinessCheck::Timing::FrameLocked;
+        config.notifications.localStartTime = "2024-05-01 10:00:00";
+    } else {
+        config.readiness.timing = engine::PlatformReadinessCheck::Timing::FreeRunning;
+    }
+    return config;
 }
 
 }  // namespace
@@ -82,6 +99,9 @@ bool GameSession::Start(std::string& error) {
     scene_->AddSystem<RegistrySearchSystem>();
     scene_->AddSystem<engine::CameraBrain>();
     input_ = scene_->AddSystem<engine::InputSystem>(*scene_);
+    // Before the level loads: its services ask for the SDKs when they are created.
+    engine::SdkDispatchSystem::Install(
+        *scene_, std::make_shared<engine::PlatformSdks>(options_.seed, SdkSettings(options_.headless)));
 
     if (!LoadLevel(error)) return false;
     ConnectJoystick();

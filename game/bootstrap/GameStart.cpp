@@ -3,7 +3,11 @@
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
 #include "engine/scene/RefFields.h"
+#include "game/bootstrap/IAdController.h"
+#include "game/bootstrap/IAnalyticsController.h"
 #include "game/bootstrap/LocalDB.h"
+#include "game/ui/ResourcesWalletTracker.h"
+#include "game/ui/WalletTracker.h"
 #include "game/upgrades/UpgradeController.h"
 
 namespace magicshop {
@@ -14,6 +18,9 @@ void GameStart::Start() {
     InitData();
     InitLevelControllers(eventSystem);
     InitLevel();
+    InitUI();
+    InitAnalytics();
+    InitAd();
 }
 
 void GameStart::InitData() {
@@ -41,6 +48,26 @@ void GameStart::InitLevel() {
     // The saved upgrade levels are applied once the level's objects have registered theirs.
     UpgradeController* upgrades = nullptr;
     if (MC::Instance()->GetSingleComponent(this, upgrades)) upgrades->Init();
+}
+
+void GameStart::InitUI() {
+    // Both counters read the player's record, which the saved game registered in InitData.
+    WalletTracker* coins = nullptr;
+    if (MC::Instance()->GetSingleComponent(this, coins)) coins->Init();
+    ResourcesWalletTracker* carried = nullptr;
+    if (MC::Instance()->GetSingleComponent(this, carried)) carried->Init();
+}
+
+// Analytics and advertising live in the services layer above the game; their controllers
+// register under the game's interfaces for this.
+void GameStart::InitAnalytics() {
+    IAnalyticsController* analytics = nullptr;
+    if (MC::Instance()->GetSingleComponent(this, analytics)) analytics->Init();
+}
+
+void GameStart::InitAd() {
+    IAdController* ads = nullptr;
+    if (MC::Instance()->GetSingleComponent(this, ads)) ads->Init();
 }
 
 void GameStart::Fields(engine::FieldVisitor& visitor) {

@@ -8,9 +8,9 @@
 namespace magicshop {
 
 // Runs the start sequence once, when the scene starts: loads the saved game, connects the
-// joystick listener to the event hub, sets the level up and applies the saved upgrade levels.
-// From then on the game runs from
-// the joystick relay, physics and the timed routines of its parts.
+// joystick listener to the event hub, sets the level up and applies the saved upgrade levels,
+// then starts the coin and carried-items counters, analytics and advertising, in that order.
+// From then on the game runs from the joystick relay, physics and the timed routines of its parts.
 class GameStart : public engine::Component {
 public:
     GameStart() { RequestFrameCalls(0); }
@@ -28,6 +28,9 @@ private:
     void InitData();
     void InitLevelControllers(GameEventSystem* eventSystem);
     void InitLevel();
+    void InitUI();
+    void InitAnalytics();
+    void InitAd();
 };
 
 }  // namespace magicshop

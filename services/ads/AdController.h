@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/registry/ISingleComponent.h"
 #include "engine/scene/Component.h"
+#include "game/bootstrap/IAdController.h"
 
 namespace engine {
 class PlatformSdks;
@@ -18,7 +18,7 @@ class IAdsWrapper;
 // load failures, at most availableAdCallAmount requests per run), a rewarded advertisement kept
 // loaded while the upgrade shop is open (at most availableAdCallAmount loads per opening), and the
 // rewarded show that the shop asks for, whose outcome goes back to the shop's callback.
-class AdController : public engine::Component, public ISingleComponent {
+class AdController : public engine::Component, public IAdController {
 public:
     AdController() { RequestFrameCalls(0); }
 
@@ -28,9 +28,10 @@ public:
     int rewardedCurrentCallAmount = 0;
     int availableAdCallAmount = 10;
 
-    // Called by the level start: finds the advertising wrapper and, once the SDK is initialised,
-    // subscribes to the SDK's banner and rewarded notifications and requests the banner.
-    void Init();
+    // Called by the level start (through IAdController): finds the advertising wrapper and, once
+    // the SDK is initialised, subscribes to the SDK's banner and rewarded notifications and
+    // requests the banner.
+    void Init() override;
     // A shop item was created: keep a rewarded advertisement loaded, with a fresh request budget.
     void OpenShopRewardedView();
     // A shop item was destroyed.

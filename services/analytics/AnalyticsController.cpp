@@ -15,6 +15,8 @@ void AnalyticsController::Fields(engine::FieldVisitor& visitor) {
 
 void AnalyticsController::Awake() {
     MC::Instance()->Add<AnalyticsController>(this, SetMode::Force);
+    // The level start, in the game layer, finds it by its interface.
+    MC::Instance()->Add<IAnalyticsController>(this, SetMode::Force);
 }
 
 void AnalyticsController::Init() {

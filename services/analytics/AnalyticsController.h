@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "core/registry/ISingleComponent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/bootstrap/IAnalyticsController.h"
 
 namespace magicshop {
 
@@ -15,7 +15,7 @@ class LevelDB;
 // Turns the game's progress into analytics events: tutorial start, step and end from the event
 // hub, finished buildings, and play periods of three minutes ("levels") numbered by the saved
 // LevelDB.currentIndex. Every event has one parameter, keyed by the event's name.
-class AnalyticsController : public engine::Component, public ISingleComponent {
+class AnalyticsController : public engine::Component, public IAnalyticsController {
 public:
     static constexpr const char* TutorialStart = "Tutorial_Start";
     static constexpr const char* TutorialStepNComplete = "Tutorial_Step_N_Complete";
@@ -29,9 +29,10 @@ public:
     // Game seconds of one play period.
     float levelTimeForEvent = 180;
 
-    // Called by the level start once the interface is set up: finds the wrapper, the level record
-    // and the hub, subscribes to the hub's tutorial and building events and starts the play periods.
-    void Init();
+    // Called by the level start (through IAnalyticsController) once the interface is set up: finds
+    // the wrapper, the level record and the hub, subscribes to the hub's tutorial and building
+    // events and starts the play periods.
+    void Init() override;
 
     void Fields(engine::FieldVisitor& visitor) override;
 

@@ -2,6 +2,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/registry/MC.h"
 #include "engine/camera/Camera.h"
@@ -11,17 +13,47 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Storage.h"
 #include "engine/testing/SceneHarness.h"
+#include "engine/ui/Text.h"
 #include "game/bootstrap/GameStart.h"
+#include "game/bootstrap/IAdController.h"
+#include "game/bootstrap/IAnalyticsController.h"
 #include "game/bootstrap/JoystickListener.h"
 #include "game/bootstrap/Level.h"
 #include "game/bootstrap/LocalDB.h"
 #include "game/player/Player.h"
+#include "game/ui/ResourcesWalletTracker.h"
+#include "game/ui/WalletTracker.h"
 #include "game/upgrades/PlayerSpeedUpgrade.h"
 #include "game/upgrades/UpgradeController.h"
 
 namespace {
 
 using namespace magicshop;
+
+// Stand-ins for the services' controllers, which register under the game's interfaces as the
+// real ones do. Each notes its call, together with what the earlier steps had done by then.
+struct StartProbe {
+    std::vector<std::string> calls;
+    engine::Text* coinText = nullptr;
+};
+
+class ProbeAnalyticsController final : public engine::Component, public IAnalyticsController {
+public:
+    StartProbe* probe = nullptr;
+    void Init() override { probe->calls.push_back("analytics, coins shown: " + probe->coinText->GetText()); }
+
+protected:
+    void Awake() override { MC::Instance()->Add<IAnalyticsController>(this, SetMode::Force); }
+};
+
+class ProbeAdController final : public engine::Component, public IAdController {
+public:
+    StartProbe* probe = nullptr;
+    void Init() override { probe->calls.push_back("ads"); }
+
+protected:
+    void Awake() override { MC::Instance()->Add<IAdController>(this, SetMode::None); }
+};
 
 // The scene's start objects as the level authors them: the hub and the saved game's owner, the
 // joystick and its listener, the level with its player, and GameStart pointing at the level and
@@ -68,6 +100,31 @@ protected:
         start->level.Reset(level);
         start->joystickListener.Reset(listener);
     }
+    // The screen interface's counters and the services, all but the one named by Missing().
+    void SetUp() override {
+        engine::Scene& scene = harness.GetScene();
+        const std::string missing = Missing();
+        engine::GameObject* coinsObject = scene.CreateGameObject("Coins");
+        coinText = scene.CreateGameObject("Text", coinsObject->transform())->AddComponent<engine::Text>();
+        probe.coinText = coinText;
+        if (missing != "WalletTracker") {
+            wallet = coinsObject->AddComponent<WalletTracker>();
+            wallet->walletText.Reset(coinText);
+        }
+        if (missing != "ResourcesWalletTracker")
+            carried = scene.CreateGameObject("Counters")->AddComponent<ResourcesWalletTracker>();
+        engine::GameObject* services = scene.CreateGameObject("Services");
+        if (missing != "IAnalyticsController") {
+            analytics = services->AddComponent<ProbeAnalyticsController>();
+            analytics->probe = &probe;
+        }
+        if (missing != "IAdController") {
+            ads = services->AddComponent<ProbeAdController>();
+            ads->probe = &probe;
+        }
+    }
+    virtual std::string Missing() const { return ""; }
+
     ~StartSequence() override {
         MC::RemoveInstance();
         engine::Storage::SetPersistentDataPath("");
@@ -97,6 +154,12 @@ protected:
     Player* player = nullptr;
     UpgradeController* upgrades = nullptr;
     std::shared_ptr<PlayerSpeedUpgrade> speedUpgrade;
+    StartProbe probe;
+    engine::Text* coinText = nullptr;
+    WalletTracker* wallet = nullptr;
+    ResourcesWalletTracker* carried = nullptr;
+    ProbeAnalyticsController* analytics = nullptr;
+    ProbeAdController* ads = nullptr;
     GameStart* start = nullptr;
 };
 
@@ -121,6 +184,44 @@ TEST_F(StartSequence, AFirstStartRunsOnDefaultDataAndSetsTheLevelUp) {
     EXPECT_TRUE(Record<UpgradeDB>()->upgradeLvls.TryGetValue(speedUpgrade->Id(), saved));
     EXPECT_EQ(saved, 0);
 }
+
+TEST_F(StartSequence, TheCountersAnalyticsAndAdvertisingStartLastAndInThatOrder) {
+    harness.Step();
+    // The coin counter showed the loaded coins before analytics started; advertising came last.
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"analytics, coins shown: 0", "ads"}));
+    Record<PlayerDB>()->coins.SetValue(7);
+    EXPECT_EQ(coinText->GetText(), "7");  // the counter follows the player's record
+    harness.StepFrames(10);
+    EXPECT_EQ(probe.calls.size(), 2u);  // nothing runs twice
+}
+
+// A scene without one of the counters or services: the registry's warning names what was looked
+// up, and the steps after it still run.
+struct MissingCase {
+    const char* missing;
+    std::vector<std::string> calls;
+};
+
+class StartSequenceWithout : public StartSequence, public ::testing::WithParamInterface<MissingCase> {
+protected:
+    std::string Missing() const override { return GetParam().missing; }
+};
+
+TEST_P(StartSequenceWithout, ReportsTheMissingPartAndRunsTheLaterSteps) {
+    harness.Step();
+    EXPECT_TRUE(harness.GetLog().Contains(
+        engine::LogLevel::Warning,
+        "Object of type magicshop::" + Missing() + " was not found in the Mediator."));
+    EXPECT_EQ(probe.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPart, StartSequenceWithout,
+    ::testing::Values(MissingCase{"WalletTracker", {"analytics, coins shown: ", "ads"}},
+                      MissingCase{"ResourcesWalletTracker", {"analytics, coins shown: 0", "ads"}},
+                      MissingCase{"IAnalyticsController", {"ads"}},
+                      MissingCase{"IAdController", {"analytics, coins shown: 0"}}),
+    [](const ::testing::TestParamInfo<MissingCase>& test) { return std::string(test.param.missing); });
 
 TEST_F(StartSequence, RunsOnceAndThenTheJoystickMovesThePlayer) {
     harness.Step();

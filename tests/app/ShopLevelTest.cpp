@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+#include "core/registry/MC.h"
+#include "engine/base/Clock.h"
+#include "engine/base/DevicePlatform.h"
+#include "engine/base/LogCapture.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Text.h"
+#include "game/bootstrap/PlayerDB.h"
+#include "game/bootstrap/UpgradeDB.h"
+#include "game/ui/ResourcesWalletTracker.h"
+#include "game/ui/WalletTracker.h"
+#include "game/upgrades/UpgradeController.h"
+#include "kit/resources/ResourceType.h"
+
+namespace {
+
+using namespace magicshop;
+
+// The shop level built into the program, run in process for a few frames as a headless mobile run.
+class ShopLevel : public ::testing::Test {
+protected:
+    ShopLevel() {
+        MC::RemoveInstance();
+        std::string pattern = (std::filesystem::temp_directory_path() / "magicshop-level-XXXXXX").string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        app::AppOptions options;
+        options.headless = true;
+        options.mobile = true;
+        options.dataDir = directory;
+        session = std::make_unique<app::GameSession>(options, clock);
+    }
+    ~ShopLevel() override {
+        session.reset();
+        MC::RemoveInstance();
+        engine::DevicePlatform::Set(engine::DevicePlatform::Kind::Desktop);
+        engine::Storage::SetPersistentDataPath("");
+        std::filesystem::remove_all(directory);
+    }
+
+    void StepFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock->Advance(1.0 / 60.0);
+            session->Step();
+        }
+    }
+    template <typename T>
+    T* Registered() {
+        T* found = nullptr;
+        MC::Instance()->GetSingleComponent(static_cast<const ShopLevel*>(nullptr), found, false);
+        return found;
+    }
+
+    engine::LogCapture log;
+    std::string directory;
+    std::shared_ptr<engine::VirtualClock> clock = std::make_shared<engine::VirtualClock>();
+    std::unique_ptr<app::GameSession> session;
+};
+
+TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(3);
+    // Every lookup of the start sequence (the counters, analytics, advertising, the upgrade
+    // pool) found what the level file registered.
+    for (const std::string& warning : log.Texts(engine::LogLevel::Warning))
+        EXPECT_EQ(warning.find("was not found in the Mediator"), std::string::npos) << warning;
+
+    // The coin counter shows the player's coins and follows them.
+    WalletTracker* coins = Registered<WalletTracker>();
+    ASSERT_NE(coins, nullptr);
+    ASSERT_TRUE(coins->walletText.IsAlive());
+    auto* player = Registered<PlayerDB>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(coins->walletText.Get()->GetText(), std::to_string(player->coins.Value()));
+    player->coins.SetValue(player->coins.Value() + 5);
+    EXPECT_EQ(coins->walletText.Get()->GetText(), std::to_string(player->coins.Value()));
+
+    // The carried-items counters cover the shop's goods.
+    ResourcesWalletTracker* carried = Registered<ResourcesWalletTracker>();
+    ASSERT_NE(carried, nullptr);
+    for (const char* kind : {"MagicBook", "MagicPotion", "MagicBroom"})
+        EXPECT_TRUE(carried->ResourceWallets().Contains(ResourceType(kind))) << kind;
+
+    // The upgrade pool holds the six upgrade assets; those of the parts the level has so far (the
+    // player's speed and capacity) have their levels saved.
+    auto* pool = Registered<UpgradeController>();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->upgrades.size(), 6u);
+    for (const auto& upgrade : pool->upgrades) EXPECT_TRUE(upgrade);
+    auto* saved = Registered<UpgradeDB>();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_GE(saved->upgradeLvls.Count(), 2u);
+}
+
+}  // namespace
