@@ -14,11 +14,13 @@
 #include "game/bootstrap/BootstrapComponents.h"
 #include "game/bootstrap/BootstrapInputComponents.h"
 #include "game/bootstrap/StartComponents.h"
+#include "game/coins/CoinsRegistration.h"
 #include "game/player/FixedStorageComponents.h"
 #include "game/player/InteractionComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/production/ProductionComponents.h"
 #include "game/ui/UiComponents.h"
+#include "game/ui/ShopComponents.h"
 #include "game/upgrades/UpgradesRegistration.h"
 #include "kit/generators/GeneratorsRegistration.h"
 #include "kit/physics/PhysicsListenersRegistration.h"
@@ -53,6 +55,8 @@ void RegisterAllTypes() {
     RegisterProductionComponents();
     RegisterUpgradesComponents();
     RegisterUiComponents();
+    RegisterShopComponents();
+    RegisterCoinComponents();
     RegisterServiceComponents();
 }
 

@@ -26,6 +26,8 @@ void AdController::Awake() {
     MC::Instance()->Add<AdController>(this, SetMode::None);
     // The level start, in the game layer, finds it by its interface.
     MC::Instance()->Add<IAdController>(this, SetMode::None);
+    // The upgrade shop reaches rewarded advertisements through this type.
+    MC::Instance()->Add<IRewardedAdShower>(this, SetMode::None);
     // Found while the scene loads: the SDK's notifications later arrive inside a scene system's
     // update, where adding the SDKs' dispatch system is not allowed.
     sdks_ = engine::PlatformSdks::Of(GetScene());

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/bootstrap/IAdController.h"
+#include "game/upgrades/IRewardedAdShower.h"
 
 namespace engine {
 class PlatformSdks;
@@ -18,7 +19,7 @@ class IAdsWrapper;
 // load failures, at most availableAdCallAmount requests per run), a rewarded advertisement kept
 // loaded while the upgrade shop is open (at most availableAdCallAmount loads per opening), and the
 // rewarded show that the shop asks for, whose outcome goes back to the shop's callback.
-class AdController : public engine::Component, public IAdController {
+class AdController : public engine::Component, public IAdController, public IRewardedAdShower {
 public:
     AdController() { RequestFrameCalls(0); }
 
@@ -33,12 +34,12 @@ public:
     // requests the banner.
     void Init() override;
     // A shop item was created: keep a rewarded advertisement loaded, with a fresh request budget.
-    void OpenShopRewardedView();
+    void OpenShopRewardedView() override;
     // A shop item was destroyed.
-    void CloseShopRewardedView();
+    void CloseShopRewardedView() override;
     // Shows the rewarded advertisement unless one is under way; `callback` gets true when the
     // reward was earned, false when the advertisement failed to load or to display.
-    void TryShowRewarded(std::function<void(bool)> callback);
+    void TryShowRewarded(std::function<void(bool)> callback) override;
 
     void Fields(engine::FieldVisitor& visitor) override;
 
