@@ -18,6 +18,7 @@
 #include "game/player/FixedStorageComponents.h"
 #include "game/player/InteractionComponents.h"
 #include "game/player/PlayerComponents.h"
+#include "game/production/BuildingComponents.h"
 #include "game/production/ProductionComponents.h"
 #include "game/ui/UiComponents.h"
 #include "game/ui/ShopComponents.h"
@@ -53,6 +54,7 @@ void RegisterAllTypes() {
     RegisterInteractionComponents();
     RegisterFixedStorageComponents();
     RegisterProductionComponents();
+    RegisterBuildingComponents();
     RegisterUpgradesComponents();
     RegisterUiComponents();
     RegisterShopComponents();

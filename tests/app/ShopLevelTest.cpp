@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/bootstrap/PlayerDB.h"
 #include "game/bootstrap/UpgradeDB.h"
+#include "game/player/Player.h"
 #include "game/ui/ResourcesWalletTracker.h"
 #include "game/ui/WalletTracker.h"
 #include "game/upgrades/UpgradeController.h"
@@ -98,6 +99,14 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     auto* saved = Registered<UpgradeDB>();
     ASSERT_NE(saved, nullptr);
     EXPECT_GE(saved->upgradeLvls.Count(), 2u);
+
+    // The player carries a backpack with the capacity its upgrade gives, reached by its interacter.
+    Player* shopkeeper = Registered<Player>();
+    ASSERT_NE(shopkeeper, nullptr);
+    ASSERT_NE(shopkeeper->Backpack(), nullptr);
+    ASSERT_NE(shopkeeper->GetInteracter(), nullptr);
+    EXPECT_EQ(shopkeeper->Backpack()->Capacity(), player->capacity);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Player has no backpack."), 0);
 }
 
 }  // namespace

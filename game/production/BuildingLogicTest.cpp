@@ -1,0 +1,13 @@
+#include "game/production/BuildingLogicTest.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+
+namespace magicshop {
+
+void BuildingLogicTest::Init(int instanceID) {
+    engine::Log::Info(std::to_string(instanceID) + " inited");
+}
+
+}  // namespace magicshop
