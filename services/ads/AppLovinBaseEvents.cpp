@@ -3,6 +3,7 @@
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
 #include "engine/sdk/PlatformSdks.h"
+#include "services/ads/AppLovinWrapper.h"
 #include "services/analytics/AnalyticsWrapper.h"
 #include "services/analytics/FirebaseInitializer.h"
 
@@ -52,6 +53,25 @@ void AppLovinBaseEvents::ReportLoadErrorToCrashReporter(const engine::AdErrorInf
         engine::Log::Info(missingReporterText);
     }
     engine::Log::Info(std::string(logPrefix) + error.message);
+}
+
+void AppLovinBaseEvents::ListenToFullscreen(engine::AdMediationSdk::FullscreenNotifications& sdk,
+                                            bool showImmediate, engine::EventToken& showToken) {
+    if (showImmediate)
+        showToken = Listen(sdk.Loaded, [this](const std::string&, const engine::AdInfo&) { ShowOnLoad(); });
+    Listen(sdk.Loaded, [this](const std::string&, const engine::AdInfo&) { ReportAdsEvent(Loaded); });
+    Listen(sdk.LoadFailed,
+           [this](const std::string&, const engine::AdErrorInfo& error) { HandleFailedToLoad(error); });
+    Listen(sdk.Displayed, [this](const std::string&, const engine::AdInfo&) {
+        ReportAdsEvent(Opened);
+        AppLovinWrapper::IsShowingAdsInternal = true;
+    });
+    Listen(sdk.Hidden, [this](const std::string&, const engine::AdInfo&) {
+        ReportAdsEvent(Closed);
+        AppLovinWrapper::IsShowingAdsInternal = false;
+    });
+    Listen(sdk.DisplayFailed, [this](const std::string&, const engine::AdErrorInfo& error,
+                                     const engine::AdInfo&) { OnDisplayFailed(error); });
 }
 
 }  // namespace magicshop

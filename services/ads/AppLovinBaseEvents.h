@@ -78,6 +78,14 @@ protected:
 
     // What the show handler does: show the placement (full-screen ones when ready).
     virtual void ShowOnLoad() = 0;
+    // A full-screen placement failed to display.
+    virtual void OnDisplayFailed(const engine::AdErrorInfo& error) {}
+
+    // The notifications every full-screen placement follows: the show handler on load when
+    // `showImmediate` is set (its token in `showToken`), and the loaded, load-failed, opened,
+    // closed and display-failed reports; the ads-on-screen flag follows opening and closing.
+    void ListenToFullscreen(engine::AdMediationSdk::FullscreenNotifications& sdk, bool showImmediate,
+                            engine::EventToken& showToken);
 
     bool registered_ = false;
 

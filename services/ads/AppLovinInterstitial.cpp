@@ -17,21 +17,7 @@ void AppLovinInterstitial::RegisterEvents() {
     registered_ = true;
     auto& sdk = Sdk().Interstitial;
     OnFailedToLoad.Subscribe(this, &AppLovinInterstitial::OnCrashReport);
-    if (showImmediate_)
-        showToken_ = Listen(sdk.Loaded, [this](const std::string&, const engine::AdInfo&) { ShowOnLoad(); });
-    Listen(sdk.Loaded, [this](const std::string&, const engine::AdInfo&) { ReportAdsEvent(Loaded); });
-    Listen(sdk.LoadFailed,
-           [this](const std::string&, const engine::AdErrorInfo& error) { HandleFailedToLoad(error); });
-    Listen(sdk.Displayed, [this](const std::string&, const engine::AdInfo&) {
-        ReportAdsEvent(Opened);
-        AppLovinWrapper::IsShowingAdsInternal = true;
-    });
-    Listen(sdk.Hidden, [this](const std::string&, const engine::AdInfo&) {
-        ReportAdsEvent(Closed);
-        AppLovinWrapper::IsShowingAdsInternal = false;
-    });
-    Listen(sdk.DisplayFailed, [this](const std::string&, const engine::AdErrorInfo& error,
-                                     const engine::AdInfo&) { OnDisplayFailed(error); });
+    ListenToFullscreen(sdk, showImmediate_, showToken_);
 }
 
 void AppLovinInterstitial::OnCrashReport(const engine::AdErrorInfo& error) {

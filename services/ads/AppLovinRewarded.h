@@ -29,7 +29,7 @@ public:
 private:
     void RegisterEvents();
     void OnCrashReport(const engine::AdErrorInfo& error);
-    void OnDisplayFailed(const engine::AdErrorInfo& error);
+    void OnDisplayFailed(const engine::AdErrorInfo& error) override;
     void ShowOnLoad() override { ShowRewarded(); }
 
     bool showImmediate_;
