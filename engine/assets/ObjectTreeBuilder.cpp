@@ -23,6 +23,8 @@ std::vector<GameObject*> ObjectTreeBuilder::Build(const std::vector<ObjectNode>&
     // Bound even after other errors, so that every problem of the file is reported at once.
     ResolveReferences();
     deferred_.clear();  // the fields point into components that may be destroyed next
+    for (SerializationCallbacks* hooks : afterRead_) hooks->OnAfterDeserialize();
+    afterRead_.clear();
     if (sceneCollisions_ > 1)
         firstSceneCollision_ += " (and " + std::to_string(sceneCollisions_ - 1) + " more ids of the file)";
     if (sceneCollisions_ > 0) errors_.push_back(firstSceneCollision_);
@@ -104,6 +106,8 @@ void ObjectTreeBuilder::CollectSceneIds() {
 void ObjectTreeBuilder::Defer(int id, std::unique_ptr<ReferenceField> field, std::string path) {
     deferred_.push_back({id, std::move(field), std::move(path), current_});
 }
+
+void ObjectTreeBuilder::DeferAfterRead(SerializationCallbacks& hooks) { afterRead_.push_back(&hooks); }
 
 void ObjectTreeBuilder::ResolveReferences() {
     for (Deferred& d : deferred_) {

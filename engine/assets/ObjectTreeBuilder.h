@@ -51,6 +51,7 @@ private:
     };
 
     void Defer(int id, std::unique_ptr<ReferenceField> field, std::string path) override;
+    void DeferAfterRead(SerializationCallbacks& hooks) override;
     GameObject* BuildObject(const ObjectNode& node, Transform* parent, const std::string& parentPath);
     void Claim(int id, Object& object, const ObjectLocation& at, const std::string& field);
     void CollectSceneIds();
@@ -65,6 +66,8 @@ private:
     std::unordered_map<int, Object*> built_;  // file id -> object or component made by this build
     std::unordered_set<int> sceneIds_;        // ids already in the scene (FromFile only)
     std::vector<Deferred> deferred_;
+    // Containers whose after-read hooks run once the references are bound, in reading order.
+    std::vector<SerializationCallbacks*> afterRead_;
     std::vector<std::shared_ptr<Asset>> loadedAssets_;
     ObjectLocation current_;
     int sceneCollisions_ = 0;

@@ -51,6 +51,10 @@ public:
     virtual ~ReferenceResolver() = default;
     // `path` names where the field stands ("Shelf/ShelfZone.storage"), for error messages.
     virtual void Defer(int id, std::unique_ptr<ReferenceField> field, std::string path) = 0;
+    // A container read from the file wants its after-read hook. A resolver that binds references
+    // later runs the hook once they are bound (a dictionary of references must be rebuilt from
+    // bound entries); by default it runs at once.
+    virtual void DeferAfterRead(SerializationCallbacks& hooks) { hooks.OnAfterDeserialize(); }
 };
 
 // Walks the fields of a record. The same Fields() code reads (IsReading) or writes.
@@ -80,6 +84,9 @@ public:
     virtual void EndList() = 0;
 
     virtual void Reference(std::string_view name, std::unique_ptr<ReferenceField> field) = 0;
+    // Runs a container's after-read hook: at once, or (readers with a reference resolver) once
+    // the references read so far are bound.
+    virtual void AfterRecordRead(SerializationCallbacks& hooks) { hooks.OnAfterDeserialize(); }
 
     // Where the visitor stands ("upgrades[2].level"), for messages.
     virtual std::string Path() const = 0;
@@ -113,7 +120,7 @@ auto Visit(FieldVisitor& v, std::string_view name, R& record) -> decltype(record
         record.Fields(v);
         v.EndRecord();
         if constexpr (std::is_base_of_v<SerializationCallbacks, R>) {
-            if (v.IsReading()) static_cast<SerializationCallbacks&>(record).OnAfterDeserialize();
+            if (v.IsReading()) v.AfterRecordRead(static_cast<SerializationCallbacks&>(record));
         }
     }
 }

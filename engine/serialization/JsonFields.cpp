@@ -342,4 +342,11 @@ const std::vector<std::string>& JsonFieldReader::Errors() const {
     return impl_->errors;
 }
 
+void JsonFieldReader::AfterRecordRead(SerializationCallbacks& hooks) {
+    if (impl_->resolver != nullptr)
+        impl_->resolver->DeferAfterRead(hooks);
+    else
+        hooks.OnAfterDeserialize();
+}
+
 }  // namespace engine

@@ -56,6 +56,7 @@ public:
     void Element(size_t index) override;
     void EndList() override;
     void Reference(std::string_view name, std::unique_ptr<ReferenceField> field) override;
+    void AfterRecordRead(SerializationCallbacks& hooks) override;
     std::string Path() const override;
 
     const std::vector<std::string>& Errors() const;

@@ -4,7 +4,6 @@
 
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
-#include "game/ui/BoundDictionaryEntries.h"
 
 namespace magicshop {
 
@@ -16,7 +15,6 @@ void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool s
 }  // namespace
 
 void UIController::Awake() {
-    TakeBoundEntries(stateObjects);
     MC::Instance()->Add<UIController>(this, SetMode::Force);
 }
 

@@ -5,14 +5,12 @@
 #include "core/registry/MC.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Time.h"
-#include "game/ui/BoundDictionaryEntries.h"
 
 namespace magicshop {
 
 float UpgradeShopLogic::lastAdTime = 0;
 
 void UpgradeShopLogic::Awake() {
-    TakeBoundEntries(associatedStateObjects);
     lastAdTime = static_cast<float>(engine::Time::RealtimeSinceStartup());
     const std::shared_ptr<IMediator>& mediator = MC::Instance();
     mediator->GetSingleComponent(this, playerDb);
