@@ -211,31 +211,44 @@ void Scene::RunPendingStarts() {
 void Scene::RefreshActivation(GameObject& object, bool parentActive) {
     bool active = parentActive && object.activeSelf_;
     if (active == object.activeInHierarchy_) return;
-    object.activeInHierarchy_ = active;
-    Ref<GameObject> alive(&object);
-    // Copy: callbacks may add components or re-parent children.
-    auto components = object.components_;
-    if (active) {
-        for (auto& c : components) {
-            if (c->IsDestroyed() || c.get() == object.transform_) continue;
-            if (loadDepth_ > 0)
-                pendingAwakes_.emplace_back(c.get());
-            else
-                ActivateComponent(*c);
-            if (!alive || !object.activeInHierarchy_) return;
-        }
-    } else {
-        for (auto& c : components) {
-            if (c.get() == object.transform_) continue;
-            DisableComponent(*c);
-            routines_->StopAllOf(*c);
-        }
-        for (auto& s : systems_) s->ObjectDeactivated(*this, object);
+    // First the flags of the whole subtree, so that a component's Awake, OnEnable or OnDisable
+    // already sees its children in their new state (as GetComponentInChildren does).
+    std::vector<Ref<GameObject>> changed;
+    std::vector<GameObject*> pending{&object};
+    while (!pending.empty()) {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        bool parentOn = o == &object ? parentActive : o->ParentObject()->activeInHierarchy_;
+        bool on = parentOn && o->activeSelf_;
+        if (on == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = on;
+        changed.emplace_back(o);
+        const auto& children = o->transform_->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (!(*it)->IsDestroyed()) pending.push_back((*it)->gameObject());
     }
-    if (!alive) return;
-    auto children = object.transform_->Children();
-    for (Transform* child : children)
-        if (!child->IsDestroyed()) RefreshActivation(child->GetGameObject(), object.activeInHierarchy_);
+    // Then the components, parents before children, each object's in order. Callbacks may add
+    // components, re-parent or (de)activate objects: each object is checked again before its turn.
+    for (const Ref<GameObject>& ref : changed) {
+        GameObject* o = ref.Get();
+        if (o == nullptr || o->activeInHierarchy_ != active) continue;
+        auto components = o->components_;
+        for (auto& c : components) {
+            if (c->IsDestroyed() || c.get() == o->transform_) continue;
+            if (active) {
+                if (loadDepth_ > 0)
+                    pendingAwakes_.emplace_back(c.get());
+                else
+                    ActivateComponent(*c);
+                if (!ref || !o->activeInHierarchy_) break;
+            } else {
+                DisableComponent(*c);
+                routines_->StopAllOf(*c);
+            }
+        }
+        if (!active && ref)
+            for (auto& sys : systems_) sys->ObjectDeactivated(*this, *o);
+    }
 }
 
 // ---- Destruction -----------------------------------------------------------------------------

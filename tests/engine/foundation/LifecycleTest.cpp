@@ -165,3 +165,23 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate) {
     h.Step();
     EXPECT_EQ(j, (std::vector<std::string>{"N.Start", "N.Update", "N.LateUpdate"}));
 }
+
+TEST(Lifecycle, OnActivationComponentsSeeTheirChildrenAlreadyActive) {
+    SceneHarness h;
+    struct Finder : Component {
+        bool sawChild = false;
+        bool sawChildOnEnable = false;
+        void Awake() override { sawChild = gameObject()->GetComponentInChildren<Transform>() != nullptr && Child(); }
+        void OnEnable() override { sawChildOnEnable = Child(); }
+        bool Child() const {
+            return GetTransform().ChildCount() > 0 && GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy();
+        }
+    };
+    GameObject* parent = h.GetScene().CreateGameObject("P");
+    parent->SetActive(false);
+    h.GetScene().CreateGameObject("C", &parent->GetTransform());
+    auto* finder = parent->AddComponent<Finder>();
+    parent->SetActive(true);
+    EXPECT_TRUE(finder->sawChild);
+    EXPECT_TRUE(finder->sawChildOnEnable);
+}
