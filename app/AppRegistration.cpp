@@ -19,8 +19,10 @@
 #include "game/player/InteractionComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/production/BuildingComponents.h"
+#include "game/production/FireplaceComponents.h"
 #include "game/production/ProductionComponents.h"
 #include "game/ui/UiComponents.h"
+#include "game/tutorials/TutorialComponents.h"
 #include "game/ui/ShopComponents.h"
 #include "game/upgrades/UpgradesRegistration.h"
 #include "kit/generators/GeneratorsRegistration.h"
@@ -55,10 +57,12 @@ void RegisterAllTypes() {
     RegisterFixedStorageComponents();
     RegisterProductionComponents();
     RegisterBuildingComponents();
+    RegisterFireplaceComponents();
     RegisterUpgradesComponents();
     RegisterUiComponents();
     RegisterShopComponents();
     RegisterCoinComponents();
+    RegisterTutorialComponents();
     RegisterServiceComponents();
 }
 

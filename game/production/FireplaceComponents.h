@@ -1,0 +1,9 @@
+#pragma once
+
+namespace magicshop {
+
+// Registers the fireplace components for scene and template files: "Fireplace",
+// "FireplaceBuildingLogic" and "FireplaceEffectsSubscriber". More than one call is harmless.
+void RegisterFireplaceComponents();
+
+}  // namespace magicshop
