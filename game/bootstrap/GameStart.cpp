@@ -6,6 +6,8 @@
 #include "game/bootstrap/IAdController.h"
 #include "game/bootstrap/IAnalyticsController.h"
 #include "game/bootstrap/LocalDB.h"
+#include "game/tutorials/NavigateArrow.h"
+#include "game/tutorials/TutorialController.h"
 #include "game/ui/ResourcesWalletTracker.h"
 #include "game/ui/WalletTracker.h"
 #include "game/upgrades/UpgradeController.h"
@@ -39,6 +41,12 @@ void GameStart::InitLevelControllers(GameEventSystem* eventSystem) {
 }
 
 void GameStart::InitLevel() {
+    const auto& mediator = MC::Instance();
+    // The arrow finds the player; the tutorials find their saved progress and the hub.
+    NavigateArrow* arrow = nullptr;
+    if (mediator->GetSingleComponent(this, arrow)) arrow->Setup();
+    TutorialController* tutorials = nullptr;
+    if (mediator->GetSingleComponent(this, tutorials)) tutorials->Init();
     Level* sceneLevel = level.Get();
     if (sceneLevel == nullptr) {
         engine::Log::Warning("GameStart has no level; the level is not set up");

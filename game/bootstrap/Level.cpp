@@ -2,16 +2,33 @@
 
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
+#include "game/production/BuildingQueueManager.h"
+#include "game/tutorials/TutorialController.h"
 
 namespace magicshop {
 
 void Level::Setup() {
-    MC::Instance()->Add<Level>(this, SetMode::None);
+    const auto& mediator = MC::Instance();
+    mediator->Add<Level>(this, SetMode::None);
     if (Player* player = levelObjects.player.Get()) {
         player->Setup();
     } else {
         engine::Log::Warning("Level has no player; nothing will move");
     }
+    BuildingQueueManager* buildQueue = nullptr;
+    mediator->GetSingleComponent(this, buildQueue);
+    TutorialController* tutorials = nullptr;
+    if (mediator->GetSingleComponent(this, tutorials) && !tutorials->IsTutorialsCompleted()) {
+        tutorials->SetupTutorial(tutorials->currentTutorialIndex());
+        finishBuildFocuser = std::make_unique<TutorialFinishBuildFocuser>();
+        finishBuildFocuser->Init(buildQueue);
+    }
+    if (buildQueue) SetupAllBuildings(buildQueue);
+}
+
+void Level::SetupAllBuildings(BuildingQueueManager* buildQueue) {
+    buildQueue->Init();
+    buildQueue->SetupBuildingsInQueue();
 }
 
 void Level::Fields(engine::FieldVisitor& visitor) {

@@ -1,17 +1,24 @@
 #pragma once
+#include <memory>
+
 #include "core/registry/ISingleComponent.h"
 #include "engine/scene/Component.h"
 #include "game/bootstrap/LevelObjects.h"
+#include "game/tutorials/TutorialFinishBuildFocuser.h"
 
 namespace magicshop {
 
-// The level of the scene. The start sequence sets it up once: it registers itself and sets up
-// the level's main objects (the player first).
+class BuildingQueueManager;
+
+// The level of the scene. The start sequence sets it up once: it registers itself, sets up the
+// player, the current tutorial step (while tutorials remain) and every building in queue order.
 class Level : public engine::Component, public ISingleComponent {
 public:
     Level() { RequestFrameCalls(0); }
 
     void Setup();
+    // The build queue's set-up, then every station already paid for is built and the next site opens.
+    void SetupAllBuildings(BuildingQueueManager* buildQueue);
 
     const LevelObjects& GetLevelObjects() const { return levelObjects; }
 
@@ -19,6 +26,10 @@ public:
     LevelObjects levelObjects;
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+private:
+    // Turns the camera to the next site once the last tutorial is done; lives with the level.
+    std::unique_ptr<TutorialFinishBuildFocuser> finishBuildFocuser;
 };
 
 }  // namespace magicshop

@@ -15,6 +15,9 @@
 #include "game/bootstrap/PlayerDB.h"
 #include "game/bootstrap/UpgradeDB.h"
 #include "game/player/Player.h"
+#include "game/production/BuildingQueueManager.h"
+#include "game/tutorials/NavigateArrow.h"
+#include "game/tutorials/TutorialController.h"
 #include "game/ui/ResourcesWalletTracker.h"
 #include "game/ui/WalletTracker.h"
 #include "game/upgrades/UpgradeController.h"
@@ -107,6 +110,14 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     ASSERT_NE(shopkeeper->GetInteracter(), nullptr);
     EXPECT_EQ(shopkeeper->Backpack()->Capacity(), player->capacity);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Player has no backpack."), 0);
+
+    // The arrow, the tutorials and the build queue of the level were found and set up (with no
+    // tutorial steps authored yet, the tutorials count as completed).
+    ASSERT_NE(Registered<NavigateArrow>(), nullptr);
+    TutorialController* tutorials = Registered<TutorialController>();
+    ASSERT_NE(tutorials, nullptr);
+    EXPECT_TRUE(tutorials->IsTutorialsCompleted());
+    EXPECT_NE(Registered<BuildingQueueManager>(), nullptr);
 }
 
 }  // namespace
