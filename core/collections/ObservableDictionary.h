@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/collections/DictionaryEntries.h"
 #include "core/collections/KeyText.h"
 #include "core/collections/OrderedMap.h"
 #include "core/collections/SerializedDictionaryValue.h"
@@ -92,9 +93,7 @@ public:
     void OnBeforeSerialize() override {
         if (isDeserializeNow_) return;
         canSendEvents_ = false;
-        values.clear();
-        values.reserve(dictionary_.size());
-        for (const auto& [key, value] : dictionary_) values.emplace_back(key, value);
+        DictionaryEntries::Bake(dictionary_, values);
         canSendEvents_ = true;
     }
     // Rebuilds the pairs from the entry list without announcing anything; subscribers read the
@@ -104,16 +103,15 @@ public:
         canSendEvents_ = false;
         isDeserializeNow_ = true;
         Clear();
-        for (const Entry& entry : values)
-            if (!dictionary_.Add(entry.key, entry.value)) dictionary_.Add(TKey{}, entry.value);
+        DictionaryEntries::Rebuild(values, dictionary_);
         canSendEvents_ = true;
         isDeserializeNow_ = false;
     }
 
     void Fields(engine::FieldVisitor& visitor) { Visit(visitor, "values", values); }
 
-    static constexpr const char* kDuplicateKey = "An item with the same key has already been added. Key: {0}";
-    static constexpr const char* kMissingKey = "The given key '{0}' was not present in the dictionary.";
+    static constexpr const char* kDuplicateKey = DictionaryEntries::kDuplicateKey;
+    static constexpr const char* kMissingKey = DictionaryEntries::kMissingKey;
 
 private:
     Map dictionary_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/collections/DictionaryEntries.h"
 #include "core/collections/KeyText.h"
 #include "core/collections/OrderedMap.h"
 #include "core/collections/SerializedDictionaryValue.h"
@@ -82,9 +83,7 @@ public:
 
     // Rebuilds the entry list from the pairs, in iteration order.
     void BakeValues() {
-        values.clear();
-        values.reserve(dictionary_.size());
-        for (const auto& [key, value] : dictionary_) values.emplace_back(key, value);
+        DictionaryEntries::Bake(dictionary_, values);
     }
 
     void OnBeforeSerialize() override {
@@ -95,15 +94,14 @@ public:
     void OnAfterDeserialize() override {
         isDeserializeNow_ = true;
         dictionary_.clear();
-        for (const Entry& entry : values)
-            if (!dictionary_.Add(entry.key, entry.value)) dictionary_.Add(TKey{}, entry.value);
+        DictionaryEntries::Rebuild(values, dictionary_);
         isDeserializeNow_ = false;
     }
 
     void Fields(engine::FieldVisitor& visitor) { Visit(visitor, "values", values); }
 
-    static constexpr const char* kDuplicateKey = "An item with the same key has already been added. Key: {0}";
-    static constexpr const char* kMissingKey = "The given key '{0}' was not present in the dictionary.";
+    static constexpr const char* kDuplicateKey = DictionaryEntries::kDuplicateKey;
+    static constexpr const char* kMissingKey = DictionaryEntries::kMissingKey;
 
 private:
     Map dictionary_;
