@@ -85,6 +85,10 @@ protected:
     // with a spin axis of three whole-number components drawn from 0 to 359.
     void UpdateBackpackSlotsPool();
     engine::Transform* SlotTransform(int index) const;
+    // The slot of the item's place in the contents; null when it is not carried.
+    engine::Transform* SlotOfContained(const engine::Ref<IBaseResource>& item) const;
+    // Where a carried item sits in its slot: its kind's offset, or the slot's origin.
+    engine::Vector3 OffsetOf(const IBaseResource& item) const;
 
     int fliedResourceNumber = 0;
     std::unordered_map<const engine::Transform*, engine::Ref<engine::Transform>> previousResourceParents;
