@@ -171,6 +171,25 @@ TEST(Interacter, DisablingAnActorInTwoZonesStopsBothInOrderAndEmptiesItsList) {
     EXPECT_FALSE(actor->IsInteracting());
 }
 
+TEST(Interacter, AZoneDestroyedUnderTheActorNoLongerCounts) {
+    BackpackScene s;
+    auto* actor = s.GetScene().CreateGameObject("Actor")->AddComponent<Interacter>();
+    GameObject* site = s.GetScene().CreateGameObject("Site");
+    site->AddComponent<InteractZone>();
+    GameObject* shelf = s.GetScene().CreateGameObject("Shelf");
+    shelf->AddComponent<InteractZone>();
+    actor->TriggerEnterCallback.Invoke(*ZoneCollider(*site, true));
+    actor->TriggerEnterCallback.Invoke(*ZoneCollider(*shelf, true));
+
+    s.GetScene().Destroy(site);  // a building site finished while the player stands on it
+    EXPECT_EQ(actor->Interactables().size(), 1u);
+    EXPECT_TRUE(actor->IsInteracting());
+    s.GetScene().Destroy(shelf);
+    s.harness.Step();
+    EXPECT_FALSE(actor->IsInteracting()) << "no exit ever comes from a destroyed zone";
+    EXPECT_TRUE(actor->Interactables().empty());
+}
+
 TEST(Interacter, APlayerWalkingThroughAStationsZoneFillsItsBackpackThere) {
     BackpackScene s(0.02f);
     auto* actor = Carrier(s, 10, Cadence(0.1f, 0, 0.1f), {-3, 0, 0});
