@@ -154,6 +154,21 @@ bool BackpackStorageZone::TryPop(const ResourceType& type, engine::Ref<IBaseReso
     return true;
 }
 
+bool BackpackStorageZone::TryPutBack(const engine::Ref<IBaseResource>& item, int index) {
+    if (!CheckInitialized()) return false;
+    IBaseResource* live = item.Get();
+    if (live == nullptr) return false;
+    if (!backpackLogic->TryPutBack(item, index)) return false;
+    if (engine::Transform* slot = SlotOfContained(item)) BindToAnchor(*live, *slot);
+    RefreshPositionResources();
+    ReceivedCallback().Invoke();
+    return true;
+}
+
+int BackpackStorageZone::IndexOfLast(const ResourceType& type) const {
+    return backpackLogic ? backpackLogic->FindLast(type) : -1;
+}
+
 engine::Vector3 BackpackStorageZone::OffsetOf(const IBaseResource& item) const {
     const engine::Vector3* offset = resourcesOffsetPreferences.Find(item.Type());
     return offset ? *offset : engine::Vector3::Zero();
