@@ -2,6 +2,11 @@
 // PNG writer and reader, and the light.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -65,15 +70,43 @@ TEST(JoystickScript, RejectsWrongStepsByPlace) {
     }
 }
 
-TEST(FrameTimes, PercentilesAreNearestRank) {
+TEST(FrameTimes, PercentilesAreNearestRankWithinTheStatedError) {
     FrameTimes times;
     EXPECT_EQ(times.Percentile(99), 0);
     for (int i = 100; i >= 1; --i) times.Add(i);  // 1 ms to 100 ms, out of order
-    EXPECT_DOUBLE_EQ(times.Percentile(50), 50);
-    EXPECT_DOUBLE_EQ(times.Percentile(99), 99);
-    EXPECT_DOUBLE_EQ(times.Percentile(100), 100);
-    EXPECT_DOUBLE_EQ(times.Percentile(0), 1);
+    const double error = FrameTimes::kRelativeError;
+    EXPECT_NEAR(times.Percentile(50), 50, 50 * error);
+    EXPECT_NEAR(times.Percentile(99), 99, 99 * error);
+    EXPECT_DOUBLE_EQ(times.Percentile(100), 100) << "the largest is exact";
+    EXPECT_DOUBLE_EQ(times.Percentile(0), 1) << "the smallest is exact";
     EXPECT_DOUBLE_EQ(times.Max(), 100);
+    EXPECT_EQ(times.Count(), 100u);
+}
+
+TEST(FrameTimes, ManyFramesOfWidelySpreadDurationsKeepTheirPercentiles) {
+    // A million frames from 0.2 µs to 20 s; the true nearest-rank values are computed here.
+    FrameTimes times;
+    std::vector<double> all;
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 1'000'000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        double ms = 2e-4 * std::pow(1e8, unit);
+        times.Add(ms);
+        all.push_back(ms);
+    }
+    std::sort(all.begin(), all.end());
+    for (double p : {1.0, 10.0, 50.0, 90.0, 99.0, 99.9}) {
+        double expected = all[static_cast<size_t>(std::ceil(p / 100 * all.size())) - 1];
+        double got = times.Percentile(p);
+        if (expected < FrameTimes::kSmallestMs) {
+            EXPECT_LE(got, FrameTimes::kSmallestMs * (1 + FrameTimes::kRelativeError)) << p;
+        } else {
+            EXPECT_NEAR(got, expected, expected * FrameTimes::kRelativeError) << p;
+        }
+    }
+    EXPECT_DOUBLE_EQ(times.Max(), all.back());
+    EXPECT_DOUBLE_EQ(times.Percentile(0), all.front());
 }
 
 TEST(RunReport, HasTheAgreedMembers) {
