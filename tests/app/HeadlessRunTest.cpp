@@ -211,6 +211,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RunFailure{{"--report", "/nonexistent/dir/r.json"},
                                  "magicshop: cannot write the report /nonexistent/dir/r.json"}));
 
+TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::string folder = dir.string();
+    const std::vector<Case> cases = {
+        {{"--headless", "--report", "/nonexistent/dir/r.json"},
+         "magicshop: cannot write the report /nonexistent/dir/r.json: No such file or directory\n"},
+        {{"--headless", "--report", folder},
+         "magicshop: cannot write the report " + folder + ": Is a directory\n"},
+        // The window's screenshot: checked before any window opens.
+        {{"--screenshot", "/nonexistent/dir/s.png"},
+         "magicshop: cannot write the screenshot /nonexistent/dir/s.png: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        // A run long enough that only a check before it can end it in time.
+        std::vector<std::string> args = {"--seconds", "1e7", "--data-dir", DataDir()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        app_test::ProcessResult r = Run(args, std::chrono::seconds(60));
+        ASSERT_FALSE(r.timedOut) << c.message;
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(DataDir()) / "vemraconfig.slsy"))
+            << "the game did not start";
+    }
+}
+
 TEST_F(AppTest, UsageErrorsExitWithStatusTwoAndOneLine) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--frames", "x"}, {"--headless", "--screenshot", "s.png"}, {"save"}}) {
