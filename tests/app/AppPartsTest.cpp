@@ -33,11 +33,46 @@ TEST(JoystickScript, ReadsStepsWithTheirDefaults) {
         << error;
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_DOUBLE_EQ(steps[0].duration, 2.5);
-    EXPECT_EQ(steps[0].direction, (engine::Vector2{0.5f, -1}));
+    // (0.5, -1) is longer than 1: the stick leans all the way in that heading.
+    EXPECT_NEAR(steps[0].direction.x, 0.5 / std::sqrt(1.25), 1e-6);
+    EXPECT_NEAR(steps[0].direction.y, -1 / std::sqrt(1.25), 1e-6);
     EXPECT_TRUE(steps[0].pressed);
     EXPECT_FALSE(steps[1].pressed);
     EXPECT_EQ(steps[2].direction, (engine::Vector2{0, 0}));
     EXPECT_TRUE(steps[2].pressed);
+}
+
+TEST(JoystickScript, DirectionsLongerThanOneLeanAllTheWayInTheirHeading) {
+    struct Case {
+        const char* direction;
+        engine::Vector2 expected;
+    };
+    for (const Case& c : {
+             Case{R"({"x": 1e20, "y": 0})", {1, 0}},
+             Case{R"({"x": -3, "y": 4})", {-0.6f, 0.8f}},
+             Case{R"({"x": 1e300, "y": 1e300})", {0.70710678f, 0.70710678f}},
+             Case{R"({"x": 0.3, "y": -0.4})", {0.3f, -0.4f}},
+         }) {
+        std::vector<engine::JoystickScriptStep> steps;
+        std::string error;
+        std::string text = std::string(R"({"steps": [{"duration": 1, "direction": )") + c.direction + "}]}";
+        ASSERT_TRUE(JoystickScript::Parse(text, "s.json", steps, error)) << error;
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_NEAR(steps[0].direction.x, c.expected.x, 1e-6) << c.direction;
+        EXPECT_NEAR(steps[0].direction.y, c.expected.y, 1e-6) << c.direction;
+    }
+}
+
+TEST(JoystickScript, NumbersBeyondADoubleAreNamedAsNotFinite) {
+    for (const char* number : {"1e400", "-1e400"}) {
+        for (std::string field : {R"("duration": NUMBER)", R"("duration": 1, "direction": {"x": NUMBER})"}) {
+            field.replace(field.find("NUMBER"), 6, number);
+            std::vector<engine::JoystickScriptStep> steps;
+            std::string error;
+            EXPECT_FALSE(JoystickScript::Parse("{\"steps\": [{" + field + "}]}", "s.json", steps, error));
+            EXPECT_EQ(error, std::string("joystick script s.json: ") + number + " is not a finite number");
+        }
+    }
 }
 
 TEST(JoystickScript, RejectsWrongStepsByPlace) {
