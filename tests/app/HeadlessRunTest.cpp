@@ -1,4 +1,7 @@
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 
@@ -210,6 +213,53 @@ INSTANTIATE_TEST_SUITE_P(
                       RunFailure{{"--joystick-script", "@t.json=[1, 2]"}, "expected {\"steps\": [...]}"},
                       RunFailure{{"--report", "/nonexistent/dir/r.json"},
                                  "magicshop: cannot write the report /nonexistent/dir/r.json"}));
+
+// The lines of a run's standard error.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(AppTest, AMalformedLevelIsOneMessage) {
+    std::string level = WriteText("broken.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
+    app_test::ProcessResult r =
+        Run({"--headless", "--frames", "2", "--data-dir", DataDir(), "--log-level", "warning", "--level", level});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(Lines(r.err), std::vector<std::string>{"magicshop: the level " + level +
+                                                     " could not be loaded: Scene file \"" + level +
+                                                     "\": object \"GameObject\": unknown component type "
+                                                     "\"NoSuchThing\""});
+}
+
+TEST_F(HeadlessRun, ADamagedSavedGameIsOneWarning) {
+    struct Case {
+        const char* saved;  // the main file's text; the backup is left as the last run wrote it
+        bool withBackup;
+        int warnings;  // about the saved files
+    };
+    for (const Case& c : {Case{"not hex at all", false, 1}, Case{"7B0", true, 1}}) {
+        std::filesystem::remove_all(DataDir());
+        RunHeadless({"--frames", "1"});
+        if (c.withBackup) RunHeadless({"--frames", "1"});  // the second save keeps the first as the backup
+        ASSERT_EQ(std::filesystem::exists(std::filesystem::path(DataDir()) / "vemraconfig.slsy.bak"), c.withBackup);
+        WriteText("data/vemraconfig.slsy", c.saved);
+        app_test::ProcessResult r =
+            Run({"--headless", "--frames", "2", "--data-dir", DataDir(), "--log-level", "warning"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        int about = 0;
+        for (const std::string& line : Lines(r.err)) {
+            EXPECT_FALSE(line.empty()) << r.err;
+            EXPECT_EQ(line.rfind("[", 0), 0u) << "a stray line: " << line;
+            if (line.find("vemraconfig.slsy") != std::string::npos) ++about;
+        }
+        EXPECT_EQ(about, c.warnings) << r.err;
+        EXPECT_NE(r.err.find(c.withBackup ? "loading its backup" : "the game starts from its defaults"),
+                  std::string::npos)
+            << r.err;
+    }
+}
 
 TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
     struct Case {
