@@ -108,8 +108,10 @@ bool GameSession::Start(std::string& error) {
 
     if (!options_.joystickScript.empty()) {
         std::vector<engine::JoystickScriptStep> steps;
-        if (!JoystickScript::Load(options_.joystickScript, steps, error)) return false;
+        bool repeat = false;
+        if (!JoystickScript::Load(options_.joystickScript, steps, error, &repeat)) return false;
         for (const auto& step : steps) script_->Append(step);
+        script_->SetRepeat(repeat);
     }
     return true;
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,6 +263,32 @@ TEST_F(HeadlessRun, ADamagedSavedGameIsOneWarning) {
     }
 }
 
+TEST_F(HeadlessRun, ARepeatingScriptPlaysForTheWholeRunAndProgressIsPrintedEachInterval) {
+    // Half a second to the right, over and over: four and a half seconds of walking right, far
+    // more than the script's own half second.
+    std::string script = WriteText(
+        "loop.json", R"({"repeat": true, "steps": [{"duration": 0.5, "direction": {"x": 1, "y": 0}}]})");
+    std::string report = (dir / "loop-report.json").string();
+    app_test::ProcessResult r =
+        Run({"--headless", "--seconds", "4.5", "--progress-every", "2", "--data-dir", DataDir(), "--report",
+             report, "--log-level", "error", "--joystick-script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NEAR(X(ReadJson(report)), std::min(4.5 * Speed(), 5.5 - 0.35), Tolerance() + 0.05);
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out << "at 2 s and 4 s; the last half second is less than half an interval";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double seconds = 0;
+        long long frames = 0;
+        long rss = 0;
+        ASSERT_EQ(std::sscanf(lines[i].c_str(), "progress game_seconds=%lf frames=%lld rss_kb=%ld", &seconds,
+                              &frames, &rss),
+                  3)
+            << lines[i];
+        EXPECT_NEAR(seconds, 2.0 * static_cast<double>(i + 1), 1.0 / 60);
+        EXPECT_GT(rss, 0);
+    }
+}
+
 TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
     struct Case {
         std::vector<std::string> args;
@@ -291,7 +319,8 @@ TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
 
 TEST_F(AppTest, UsageErrorsExitWithStatusTwoAndOneLine) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames", "x"}, {"--headless", "--screenshot", "s.png"}, {"save"}}) {
+             {"--bogus"}, {"--frames", "x"}, {"--headless", "--screenshot", "s.png"}, {"save"},
+             {"--progress-every", "60"}, {"--headless", "--progress-every", "0"}}) {
         app_test::ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.err.rfind("magicshop: ", 0), 0u) << r.err;
