@@ -37,6 +37,15 @@ void BuildTutorial::Undo() {
         if (MC::Instance()->GetSingleComponent(this, navigateArrow))
             navigateArrow->StartIndication(&controller->GetTransform(), {});
     }
+    UnsubscribeAll();
+}
+
+// The station may outlive a step destroyed while it runs.
+void BuildTutorial::OnDestroy() {
+    UnsubscribeAll();
+}
+
+void BuildTutorial::UnsubscribeAll() {
     if (BuildingZone* zone = subscribedZone_.Get())
         zone->ReceivedCallback().Unsubscribe(this, &BuildTutorial::HideHintAfterPayments);
     subscribedZone_.Reset();

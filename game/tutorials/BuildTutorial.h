@@ -22,12 +22,15 @@ public:
     int coinsToHideHint = 0;
 
 protected:
+    void OnDestroy() override;
+
     // Coins still missing when the step began.
     int startCoinAmount = 0;
 
 private:
     void HideHintAfterPayments();
     void OnBuilt(BuildingLogic* logic);
+    void UnsubscribeAll();
 
     // The site the hint hider listens to; the controller forgets its site once built.
     engine::Ref<BuildingZone> subscribedZone_;

@@ -32,6 +32,15 @@ void MovementTutorial::Undo() {
     if (!isIntialized) return;
     TutorialBase::Undo();
     if (TutorialJoystickHandler* hand = movementTipAnimation.Get()) hand->StopAnimation(true);
+    UnsubscribeAll();
+}
+
+// The hub may outlive a step destroyed while it runs.
+void MovementTutorial::OnDestroy() {
+    UnsubscribeAll();
+}
+
+void MovementTutorial::UnsubscribeAll() {
     if (GameEventSystem* hub = gameEventSystem.Get()) {
         hub->JoystickActivated.Unsubscribe(this, &MovementTutorial::HideFingerTip);
         hub->StartJoystickDragCallback.Unsubscribe(this, &MovementTutorial::RecordDragStart);

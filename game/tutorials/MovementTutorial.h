@@ -27,6 +27,8 @@ public:
     int startCoinBalance = 20;
 
 protected:
+    void OnDestroy() override;
+
     engine::Ref<GameEventSystem> gameEventSystem;
     // Real time since start at which the current drag began.
     double dragStartedTime = 0;
@@ -37,6 +39,7 @@ private:
     void RecordDragStart();
     void CheckCompletion();
     void CheckCompletionOnDrag(engine::Vector2 direction);
+    void UnsubscribeAll();
 };
 
 }  // namespace magicshop

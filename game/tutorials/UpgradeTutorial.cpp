@@ -51,6 +51,16 @@ void UpgradeTutorial::Undo() {
         for (UpgradeShopLogic* item : items)
             if (item != nullptr) item->UpdateButtonState();
 
+    UnsubscribeAll();
+}
+
+// A step destroyed while it runs (the scene goes away) must leave no handler behind: the tab
+// event is static and the wallet outlives the scene.
+void UpgradeTutorial::OnDestroy() {
+    UnsubscribeAll();
+}
+
+void UpgradeTutorial::UnsubscribeAll() {
     if (ShopOpenerTriggerListener* trigger = subscribedTrigger_.Get())
         trigger->TriggerEnterCallback.Unsubscribe(this, &UpgradeTutorial::OnTableEntered);
     subscribedTrigger_.Reset();
@@ -66,15 +76,21 @@ void UpgradeTutorial::Undo() {
 }
 
 void UpgradeTutorial::OnTableEntered(engine::Collider&) {
-    StartRoutine(FocusRoutine(run_));
+    StartRoutine(FocusRoutine(run_, false));
 }
 
 void UpgradeTutorial::OnTabChanged() {
-    StartRoutine(FocusRoutine(run_));
+    StartRoutine(FocusRoutine(run_, false));
 }
 
-// Every item is put into Unavaliable, then the required one shows its true state.
-engine::Routine UpgradeTutorial::FocusRoutine(int run) {
+// Every item is put into Unavaliable, then the required one shows its true state. With
+// `nextFrame`, after the items have recomputed themselves on the change that led here.
+engine::Routine UpgradeTutorial::FocusRoutine(int run, bool nextFrame) {
+    if (nextFrame) {
+        auto frame = engine::NextFrame();
+        co_await frame;
+        if (run != run_) co_return;
+    }
     if (ShopOpenerTriggerListener* trigger = subscribedTrigger_.Get())
         trigger->TriggerEnterCallback.Unsubscribe(this, &UpgradeTutorial::OnTableEntered);
     subscribedTrigger_.Reset();
@@ -97,17 +113,20 @@ engine::Routine UpgradeTutorial::FocusRoutine(int run) {
 }
 
 void UpgradeTutorial::OnUpgradeDataUpdated(UpgradeData* upgrade) {
-    if (!isRunning_ || upgrade == nullptr || upgrade != requiredUpgrade.Get()) return;
-    if (IsTargetReached()) {
+    if (!isRunning_ || upgrade == nullptr) return;
+    if (upgrade == requiredUpgrade.Get() && IsTargetReached()) {
         if (UpgradeController* controller = upgradeController_.Get())
             controller->UpgradeDataUpdated.Unsubscribe(this, &UpgradeTutorial::OnUpgradeDataUpdated);
         InvokeTutorialCompletedCallback();
         return;
     }
-    UpdateCloseButton();
+    // Every item recomputes its state on any upgrade change, which would put the others on sale.
+    StartRoutine(FocusRoutine(run_, true));
 }
 
 void UpgradeTutorial::OnStateChanged(UIState state) {
+    // Showing the shop panel recomputes every item (they are enabled again): restrict them anew.
+    if (state == UIState::Shop) StartRoutine(FocusRoutine(run_, false));
     bool hidden = UpdateCloseButton();
     if (hidden || state != UIState::Shop || reportedUnaffordable_ || !requiredUpgrade) return;
     // Once per run: the economy should have made it affordable by now.

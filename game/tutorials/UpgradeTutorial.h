@@ -20,8 +20,9 @@
 namespace magicshop {
 
 // Leads the player to the upgrade shop and lets them buy one chosen upgrade only: the arrow and
-// the camera point at the shop's trigger, and whenever the shop is entered or a tab is clicked
-// every shop item but the required one shows Unavaliable. The step is done once the required
+// the camera point at the shop's trigger, and whenever the trigger is entered, the shop view
+// opens, a tab is clicked or an upgrade changes, every shop item but the required one shows
+// Unavaliable (the items recompute themselves on each of those, so the restriction follows). The step is done once the required
 // upgrade reaches targetLvl, bought with coins or through a rewarded advertisement; a game
 // resumed with that level already reached completes the step at once.
 //
@@ -47,6 +48,8 @@ public:
     engine::Ref<engine::GameObject> closeButton;
 
 protected:
+    void OnDestroy() override;
+
     std::shared_ptr<UpgradeDB> upgradeDb;
     // The shop items, as last received from the registry.
     RegisteredList<UpgradeShopLogic> upgrades;
@@ -56,7 +59,7 @@ protected:
 private:
     void OnTableEntered(engine::Collider& other);
     void OnTabChanged();
-    engine::Routine FocusRoutine(int run);
+    engine::Routine FocusRoutine(int run, bool nextFrame);
     void OnUpgradeDataUpdated(UpgradeData* upgrade);
     void OnStateChanged(UIState state);
     void OnWalletChanged(int coins);
@@ -69,6 +72,7 @@ private:
     // Hides the close button while the required upgrade can be bought with coins, shows it again
     // (if this step hid it) otherwise. True when it is hidden.
     bool UpdateCloseButton();
+    void UnsubscribeAll();
 
     // Counts set-ups and undos: a search or routine of an earlier run changes nothing.
     int run_ = 0;

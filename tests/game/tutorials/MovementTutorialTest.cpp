@@ -52,7 +52,7 @@ TEST_F(MovementTutorialTest, ANewGameStartsWithTwentyCoinsAndTheHandUntilTheStic
     EXPECT_FALSE(Done()) << "touching is not yet moving";
 }
 
-TEST_F(MovementTutorialTest, OnlyADragLongerThanTheRequiredTimeCompletesTheStep) {
+TEST(MovementTutorial, OnlyADragLongerThanTheRequiredTimeCompletesTheStep) {
     // Steps of sizes the clock adds exactly, so that 2 x 0.25 is exactly the required time.
     struct Case {
         float step;
