@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/tutorials/BuildTutorial.h"
+#include "game/tutorials/InteractionTutorial.h"
 #include "game/tutorials/MovementTutorial.h"
 #include "game/tutorials/NavigateArrow.h"
 #include "game/tutorials/TutorialController.h"
@@ -15,6 +16,7 @@ void RegisterTutorialComponents() {
     registry.Register<TutorialController>("TutorialController");
     registry.Register<NavigateArrow>("NavigateArrow");
     registry.Register<MovementTutorial>("MovementTutorial");
+    registry.Register<InteractionTutorial>("InteractionTutorial");
     registry.Register<BuildTutorial>("BuildTutorial");
     registry.Register<UpgradeTutorial>("UpgradeTutorial");
     registry.Register<TutorialJoystickHandler>("TutorialJoystickHandler");

@@ -3,9 +3,9 @@
 namespace magicshop {
 
 // Registers the tutorial components for scene and template files under their class names:
-// "TutorialController", "NavigateArrow", the steps "MovementTutorial", "BuildTutorial" and
-// "UpgradeTutorial", and the joystick hand "TutorialJoystickHandler". More than one call is
-// harmless.
+// "TutorialController", "NavigateArrow", the steps "MovementTutorial", "InteractionTutorial",
+// "BuildTutorial" and "UpgradeTutorial", and the joystick hand "TutorialJoystickHandler". More
+// than one call is harmless.
 void RegisterTutorialComponents();
 
 }  // namespace magicshop
