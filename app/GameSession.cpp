@@ -22,6 +22,7 @@
 #include "engine/sdk/SdkDispatchSystem.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Screen.h"
+#include "game/bootstrap/LocalDB.h"
 #include "game/player/Player.h"
 
 namespace magicshop::app {
@@ -168,6 +169,11 @@ void GameSession::End() {
     SetPaused(true);
     ended_ = true;
     scene_->ApplicationQuit();
+}
+
+bool GameSession::LastSaveFailed() const {
+    const LocalDB* db = scene_ ? scene_->FindObjectOfType<LocalDB>(true) : nullptr;
+    return db != nullptr && db->LastSaveFailed();
 }
 
 bool GameSession::ReachedEnd(std::string& endedBy) const {

@@ -41,6 +41,8 @@ public:
     // Ends the run as a phone ends an app: pause (the game is saved), then quit. Once only.
     void End();
 
+    // The game's last save (the pause of End, say) could not be written.
+    bool LastSaveFailed() const;
     // Where the game is saved; set by Start.
     const std::string& DataDirectory() const { return dataDirectory_; }
 

@@ -35,8 +35,10 @@ void LocalDB::InitDefaultData() {
 }
 
 void LocalDB::OnApplicationPause(bool paused) {
-    // The result is not used: a failed save is logged, and the next pause tries again.
-    if (paused) SLComponent::Instance()->TrySave(projectData_);
+    if (!paused) return;
+    // A failed save is logged by the save system; the next pause tries again, and the app ends
+    // a run whose last save failed with a failure status.
+    lastSaveFailed_ = !SLComponent::Instance()->TrySave(projectData_);
 }
 
 }  // namespace magicshop

@@ -16,6 +16,10 @@ public:
     void InitData();
     ProjectData& GetProjectData() { return projectData_; }
 
+    // The last save of a pause could not be written. False before any save and after every good
+    // one.
+    bool LastSaveFailed() const { return lastSaveFailed_; }
+
 protected:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
@@ -24,6 +28,7 @@ private:
     void InitDefaultData();
 
     ProjectData projectData_;
+    bool lastSaveFailed_ = false;
 };
 
 }  // namespace magicshop

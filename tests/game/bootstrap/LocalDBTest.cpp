@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -132,6 +133,24 @@ TEST_F(LocalDBTest, AnUnreadableSaveStartsWithDefaults) {
     EXPECT_TRUE(run.harness.GetLog().Contains(LogLevel::Warning, "not a valid hex string"));
     EXPECT_EQ(run.db->GetProjectData().tutorialDb->tutorialIndex, 0);
     EXPECT_NE(Lookup<TutorialDB>(), nullptr);
+}
+
+TEST_F(LocalDBTest, TellsWhetherTheLastSaveWasWritten) {
+    Run run;
+    run.db->InitData();
+    EXPECT_FALSE(run.db->LastSaveFailed());
+    // A data directory that is no longer there (a file took its name) cannot be written.
+    std::filesystem::remove_all(directory);
+    ASSERT_TRUE(engine::Storage::WriteAllText(directory, "not a directory"));
+    run.harness.GetScene().ApplicationPause(true);
+    EXPECT_TRUE(run.db->LastSaveFailed());
+
+    run.harness.GetScene().ApplicationPause(false);
+    std::filesystem::remove(directory);
+    std::filesystem::create_directories(directory);
+    run.harness.GetScene().ApplicationPause(true);
+    EXPECT_FALSE(run.db->LastSaveFailed());
+    EXPECT_FALSE(ReadSave().empty());
 }
 
 }  // namespace
