@@ -9,6 +9,10 @@ namespace magicshop {
 // saved game (or makes defaults) and registers the four records, which every other part then
 // finds in the registry and changes in place. The whole game is saved whenever the app is paused,
 // and at no other time.
+//
+// A pause before InitData saves nothing: the records are still empty defaults, and writing them
+// would replace the player's game (and, at the next save, its backup). A saved file that cannot
+// be loaded is set aside by the load before the defaults are ever saved.
 class LocalDB : public engine::Component, public ISingleComponent {
 public:
     LocalDB() { RequestFrameCalls(0); }
@@ -28,6 +32,7 @@ private:
     void InitDefaultData();
 
     ProjectData projectData_;
+    bool loaded_ = false;
     bool lastSaveFailed_ = false;
 };
 

@@ -133,6 +133,28 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     EXPECT_NE(Registered<BuildingQueueManager>(), nullptr);
 }
 
+TEST_F(ShopLevel, ARunEndedBeforeItsFirstFrameKeepsTheSavedGame) {
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(2);
+    Registered<PlayerDB>()->coins.SetValue(500);
+    session->End();
+    const std::string saved = SavedGame();
+    ASSERT_FALSE(saved.empty());
+
+    // Stopped while the level loads: the start sequence, which loads the game, has not run.
+    Restart();
+    ASSERT_TRUE(session->Start(error)) << error;
+    session->End();
+    EXPECT_FALSE(session->LastSaveFailed());
+    EXPECT_EQ(SavedGame(), saved);
+
+    Restart();
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(1);
+    EXPECT_EQ(Registered<PlayerDB>()->coins.Value(), 500);
+}
+
 TEST_F(ShopLevel, AFinalSaveThatFailsIsTheRunsFailure) {
     std::string error;
     ASSERT_TRUE(session->Start(error)) << error;
