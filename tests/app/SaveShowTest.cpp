@@ -61,6 +61,46 @@ INSTANTIATE_TEST_SUITE_P(
         // "12": valid JSON, but not a saved game.
         BadSave{"31003200", "its decoded text is not a JSON object"}));
 
+// The saved form of a JSON text: its UTF-16 little-endian bytes as upper-case hex digits.
+std::string Encoded(const std::string& json) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : json) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+        hex += "00";
+    }
+    return hex;
+}
+
+std::string SavedGame(const std::string& coins, const std::string& cashbox) {
+    return R"({"levelDb":{"currentIndex":0,"buildingsDataDictionary":{"values":[]},"deliveryZonesData":)"
+           R"({"values":[]},"storageZonesData":{"values":[]},"cashboxCoins":)" +
+           cashbox + R"(},"playerDb":{"speed":0,"rotateSpeed":0,"speedMultiplier":0,"capacity":0,"coins":)"
+                     R"({"value":)" +
+           coins + R"(},"storedResourceAmounts":{"values":[]}},"tutorialDb":{"tutorialIndex":2},)"
+                   R"("upgradeDb":{"upgradeLvls":{"values":[]}}})";
+}
+
+TEST_F(SaveShow, SaysWhenTheGameWouldNotLoadTheSaveAndWhy) {
+    std::string path = WriteText("game.slsy", Encoded(SavedGame("\"abc\"", "33")));
+    app_test::ProcessResult r = Run({"save", "show", path});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("\"abc\""), std::string::npos) << "the content is still shown: " << r.out;
+    EXPECT_EQ(r.err.rfind("magicshop: the game would not load " + path + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("value"), std::string::npos) << "names what is wrong: " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
+TEST_F(SaveShow, NamesTheNegativeCountsTheGameLoadsAsZero) {
+    std::string path = WriteText("game.slsy", Encoded(SavedGame("-5", "-3")));
+    app_test::ProcessResult r = Run({"save", "show", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"cashboxCoins\": -3"), std::string::npos) << "shown as saved: " << r.out;
+    EXPECT_EQ(r.err, "magicshop: " + path + ": The saved wallet holds -5 coins: it is loaded as 0\n" +
+                         "magicshop: " + path + ": The saved cashbox holds -3 coins: it is loaded as 0\n");
+}
+
 TEST_F(SaveShow, ADataDirectoryWithoutASaveIsAFailure) {
     std::filesystem::create_directories(DataDir());
     app_test::ProcessResult r = Run({"save", "show", "--data-dir", DataDir()});
