@@ -108,4 +108,40 @@ TEST_F(SaveShow, ADataDirectoryWithoutASaveIsAFailure) {
     EXPECT_NE(r.err.find("no saved game at " + SavePath()), std::string::npos) << r.err;
 }
 
+// `save reset`: the saved game and its backup are set aside, never deleted, and the next start is
+// a new game.
+TEST_F(SaveShow, ResetSetsTheSaveAndItsBackupAsideSoTheNextStartIsANewGame) {
+    std::filesystem::create_directories(DataDir());
+    const std::string saved = Encoded(SavedGame("500", "33"));
+    const std::string backup = Encoded(SavedGame("400", "0"));
+    WriteText("data/vemraconfig.slsy", saved);
+    WriteText("data/vemraconfig.slsy.bak", backup);
+
+    app_test::ProcessResult r = Run({"save", "reset", "--data-dir", DataDir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_NE(r.out.find(SavePath() + ".reset-1"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_FALSE(std::filesystem::exists(SavePath() + ".bak")) << "else the next start loads the backup";
+    EXPECT_EQ(app_test::ReadFile(SavePath() + ".reset-1"), saved);
+    EXPECT_EQ(app_test::ReadFile(SavePath() + ".bak.reset-1"), backup);
+
+    RunHeadless({"--frames", "2"});
+    app_test::ProcessResult shown = Run({"save", "show", "--data-dir", DataDir()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    nlohmann::json game = nlohmann::json::parse(shown.out, nullptr, false);
+    EXPECT_EQ(game["tutorialDb"]["tutorialIndex"], 0) << "a new game";
+    EXPECT_NE(game["playerDb"]["coins"]["value"], 500);
+    EXPECT_EQ(game["levelDb"]["cashboxCoins"], 0);
+
+    // A second reset keeps the first one's files.
+    r = Run({"save", "reset", "--data-dir", DataDir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(app_test::ReadFile(SavePath() + ".reset-1"), saved);
+    EXPECT_TRUE(std::filesystem::exists(SavePath() + ".reset-2"));
+    r = Run({"save", "reset", "--data-dir", DataDir()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("no saved game"), std::string::npos) << r.out;
+}
+
 }  // namespace
