@@ -130,6 +130,7 @@ private:
 
         const std::map<std::string, Flag> valued = {
             {"--seconds", [&] { PositiveSeconds(name, value, o.seconds); }},
+            {"--progress-every", [&] { PositiveSeconds(name, value, o.progressEvery); }},
             {"--frames",
              [&] {
                  std::int64_t n = 0;
@@ -206,6 +207,8 @@ private:
     void CheckCombinations() {
         if (result_.options.headless && !result_.options.screenshot.empty())
             error_ = "--screenshot needs the window; it cannot be used with --headless";
+        else if (!result_.options.headless && result_.options.progressEvery)
+            error_ = "--progress-every needs --headless";
     }
 
     const std::vector<std::string>& args_;
@@ -231,6 +234,8 @@ Options:
   --headless              no window: step the game on a virtual clock, as fast as the machine allows
   --seconds S             stop after S seconds of game time
   --frames N              stop after N frames
+  --progress-every S      headless: print a progress line (game seconds, frames, resident
+                          memory) to standard output every S seconds of game time
   --fixed-dt SEC          headless frame delta in seconds (default 0.016667, i.e. 1/60)
   --seed N                seed of the run's random source (default 1)
   --data-dir DIR          persistent data directory (saved game, logs); default
@@ -240,6 +245,7 @@ Options:
   --joystick-script FILE  drive the joystick from a JSON script:
                             {"steps": [{"duration": 2, "direction": {"x": 0, "y": 1}},
                                        {"duration": 1, "pressed": false}]}
+                          ("repeat": true beside "steps" plays it in a loop)
   --screenshot FILE       window mode: write a PNG of the last frame before exit
   --width W --height H    window size in pixels (default 540 x 960, portrait)
   --mobile                emulate a mobile platform for the services
