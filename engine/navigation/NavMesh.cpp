@@ -116,41 +116,6 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
     return true;
 }
 
-bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
-    path.Clear();
-    const auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    if (!finite(from) || !finite(to)) return false;
-    NavMeshData& d = *data_;
-    dtNavMeshQuery& query = *d.query;
-    const float extents[3] = {kPathSnapDistance, kPathSnapDistance, kPathSnapDistance};
-    const float start[3] = {from.x, from.y, from.z};
-    const float end[3] = {to.x, to.y, to.z};
-    dtPolyRef startRef = 0, endRef = 0;
-    float startPoint[3], endPoint[3];
-    if (dtStatusFailed(query.findNearestPoly(start, extents, &d.filter, &startRef, startPoint)) || startRef == 0)
-        return false;
-    if (dtStatusFailed(query.findNearestPoly(end, extents, &d.filter, &endRef, endPoint)) || endRef == 0)
-        return false;
-    int polygons = 0;
-    const dtStatus found = query.findPath(startRef, endRef, startPoint, endPoint, &d.filter, d.pathPolygons,
-                                          &polygons, NavMeshData::kMaxPathPolygons);
-    if (dtStatusFailed(found) || polygons == 0) return false;
-    // A partial corridor ends in the polygon nearest to the goal: its end is the point there
-    // nearest to the goal.
-    const bool reached = d.pathPolygons[polygons - 1] == endRef;
-    float goal[3] = {endPoint[0], endPoint[1], endPoint[2]};
-    if (!reached) query.closestPointOnPoly(d.pathPolygons[polygons - 1], endPoint, goal, nullptr);
-    int corners = 0;
-    if (dtStatusFailed(query.findStraightPath(startPoint, goal, d.pathPolygons, polygons, d.pathCorners, nullptr,
-                                              nullptr, &corners, NavMeshData::kMaxPathPolygons + 2)))
-        return false;
-    path.corners.reserve(static_cast<size_t>(corners));
-    for (int i = 0; i < corners; ++i)
-        path.corners.push_back({d.pathCorners[i * 3], d.pathCorners[i * 3 + 1], d.pathCorners[i * 3 + 2]});
-    path.status = reached ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
-    return true;
-}
-
 const NavMeshBuildSettings& NavMesh::Settings() const {
     return data_->settings;
 }

@@ -5,7 +5,6 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshBuildSource.h"
 #include "engine/navigation/NavMeshHit.h"
-#include "engine/navigation/NavMeshPath.h"
 
 namespace engine {
 
@@ -28,14 +27,6 @@ public:
     // The walkable point nearest to `point` within `maxDistance` (a sphere, every area).
     // False, with `hit` reset, when there is none.
     bool SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const;
-
-    // The shortest corridor from `from` to `to` and its corners, each end first put at the
-    // walkable point nearest to it (within kPathSnapDistance). Complete when it reaches `to`;
-    // Partial when `to` cannot be reached and the path ends where the search came nearest; false,
-    // with the path cleared and Invalid, when an end has no walkable point near it. One query at
-    // a time: the mesh's search state is shared.
-    bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
-    static constexpr float kPathSnapDistance = 2.0f;
 
     const NavMeshBuildSettings& Settings() const;
     int PolygonCount() const;

@@ -2,12 +2,17 @@
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
-#include "engine/navigation/NavMeshPath.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class NavigationSystem;
+
+enum class NavMeshPathStatus {
+    Complete,  // the path ends at the destination
+    Partial,   // the destination cannot be reached; the path ends at the nearest reachable point
+    Invalid,   // no path: no destination, the search is still pending, or it failed
+};
 
 // How carefully an agent steers around other agents: the number of velocities it tries each frame
 // (11, 22, 45, 66). More cost more time; Medium keeps a crowd of 200 agents under a millisecond a

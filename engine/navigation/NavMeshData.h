@@ -25,10 +25,6 @@ struct NavMeshData {
     float boundsMin[3] = {0, 0, 0};
     float boundsMax[3] = {0, 0, 0};
     int polygonCount = 0;
-    // Scratch of path queries: a corridor of at most kMaxPathPolygons polygons and its corners.
-    static constexpr int kMaxPathPolygons = 256;
-    dtPolyRef pathPolygons[kMaxPathPolygons] = {};
-    float pathCorners[(kMaxPathPolygons + 2) * 3] = {};
 };
 
 }  // namespace engine

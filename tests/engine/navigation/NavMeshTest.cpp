@@ -247,50 +247,5 @@ TEST(NavMeshBuildTest, WithoutAMeshTheSystemFindsNothing) {
     EXPECT_FALSE(hit.hit);
 }
 
-// Paths on the floor with the wall across its middle, and on two floors with a gap between them.
-TEST_F(SamplePositionTest, CalculatePathWalksAroundTheWallAndReportsWhatItReached) {
-    ASSERT_NE(mesh_, nullptr);
-    auto length = [](const NavMeshPath& path) {
-        float total = 0;
-        for (size_t i = 1; i < path.corners.size(); ++i) total += FlatDistance(path.corners[i - 1], path.corners[i]);
-        return total;
-    };
-    NavMeshPath path;
-    // Both ends on the same side: one straight leg.
-    ASSERT_TRUE(mesh_->CalculatePath({3, 0, -3}, {3, 0, 3}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
-    ASSERT_EQ(path.corners.size(), 2u);
-    EXPECT_NEAR(length(path), 6, 0.05f);
-    // Across the wall: around one of its ends (z = +-4 plus the clearance), never through it.
-    ASSERT_TRUE(mesh_->CalculatePath({-3, 0, 0}, {3, 0, 0}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
-    EXPECT_GT(path.corners.size(), 2u);
-    EXPECT_GT(length(path), 2 * std::sqrt(3.0f * 3.0f + 4.0f * 4.0f) - 0.2f);
-    for (size_t i = 1; i < path.corners.size(); ++i)
-        for (float t = 0; t <= 1; t += 0.05f) {
-            const Vector3 p = path.corners[i - 1] + (path.corners[i] - path.corners[i - 1]) * t;
-            EXPECT_GE(FootprintDistance(Wall(), p), 0.5f - 0.15f) << p.x << ", " << p.z;
-        }
-    EXPECT_NEAR(path.corners.front().x, -3, 0.01f);
-    EXPECT_NEAR(path.corners.back().x, 3, 0.01f);
-    // An end with nothing walkable near it: no path, and the previous one is gone.
-    EXPECT_FALSE(mesh_->CalculatePath({-3, 0, 0}, {40, 0, 0}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::Invalid);
-    EXPECT_TRUE(path.corners.empty());
-    EXPECT_FALSE(mesh_->CalculatePath({NAN, 0, 0}, {3, 0, 0}, path));
-}
-
-TEST(NavMeshBuildTest, CalculatePathToAnotherFloorEndsAtTheEdgeFacingIt) {
-    // Two floors of 8 x 20 m, 4 m apart.
-    auto mesh = NavMesh::Build({{{{-6, 0, 0}, {8, 0, 20}, 0}, {{6, 0, 0}, {8, 0, 20}, 0}}, {}}, {});
-    ASSERT_NE(mesh, nullptr);
-    NavMeshPath path;
-    ASSERT_TRUE(mesh->CalculatePath({-6, 0, 1}, {6, 0, 1}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::Partial);
-    ASSERT_FALSE(path.corners.empty());
-    // On the first floor's walkable edge facing the goal: 2 m from the middle less the agent radius.
-    EXPECT_NEAR(path.corners.back().x, -2.5f, 0.2f);
-}
-
 }  // namespace
 }  // namespace engine::test
