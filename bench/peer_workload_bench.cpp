@@ -82,14 +82,14 @@ public:
     void FixedUpdate() override {
         const Vector3 p = GetTransform().Position();
         if ((w_.frame + index_) % kReplanEvery == 0) {
-            w_.mesh->CalculatePath(p, w_.random.Goal(), path_);
+            w_.mesh->FindPath(p, w_.random.Goal(), 2.0f, path_);
             corner_ = 1;
             ++w_.queries;
-            w_.corners += static_cast<long>(path_.corners.size());
+            w_.corners += static_cast<long>(path_.size());
         }
         Vector3 v{};
-        while (corner_ < path_.corners.size()) {
-            Vector3 to = path_.corners[corner_] - p;
+        while (corner_ < path_.size()) {
+            Vector3 to = path_[corner_] - p;
             to.y = 0;
             const float distance = to.Magnitude();
             if (distance > kArrive) {
@@ -105,7 +105,7 @@ private:
     Workload& w_;
     Rigidbody* body_;
     int index_;
-    NavMeshPath path_;
+    std::vector<Vector3> path_;  // kept, so a query allocates nothing once paths are this long
     size_t corner_ = 0;
 };
 
