@@ -6,7 +6,7 @@
 
 namespace magicshop::app {
 
-enum class AppCommand { Run, Help, SaveShow };
+enum class AppCommand { Run, Help, SaveShow, SaveReset };
 enum class ConsoleLogLevel { Info, Warning, Error };
 
 // Everything the command line can ask for. Defaults are those of a plain `magicshop`.

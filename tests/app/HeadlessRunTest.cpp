@@ -71,6 +71,7 @@ TEST_F(HeadlessRun, TheSameSeedAndScriptGiveTheSameReport) {
             EXPECT_TRUE(r->contains(wallClock)) << wallClock;
             r->erase(wallClock);
         }
+    EXPECT_FALSE(a.contains("game_ms_p50")) << "headless, a frame is all game: no split";
     EXPECT_EQ(a, b);
     EXPECT_NE(X(a), 0);
 }
