@@ -283,6 +283,7 @@ private:
         anchor->GetTransform().SetLocalPosition({0, 1, -0.4f});
         auto* agent = object->AddComponent<NavMeshAgent>();
         agent->SetRadius(0.35f);
+        agent->SetObstacleAvoidance(ObstacleAvoidanceType::Low);  // as the level's wizards
         auto* backpack = object->AddComponent<BackpackStorageZone>();
         backpack->defaultPatternPreferences.center.Reset(anchor->transform());
         backpack->defaultPatternPreferences.cellSize = {0.3f, 0.3f, 0.3f};
