@@ -2,7 +2,11 @@
 
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
+#include "game/bootstrap/LevelDB.h"
+#include "game/bootstrap/LevelRules.h"
+#include "game/bootstrap/UpgradeDB.h"
 #include "game/production/BuildingQueueManager.h"
+#include "game/upgrades/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
 
 namespace magicshop {
@@ -23,7 +27,22 @@ void Level::Setup() {
         finishBuildFocuser = std::make_unique<TutorialFinishBuildFocuser>();
         finishBuildFocuser->Init(buildQueue);
     }
-    if (buildQueue) SetupAllBuildings(buildQueue);
+    if (buildQueue) {
+        CheckRules(*buildQueue);
+        SetupAllBuildings(buildQueue);
+    }
+}
+
+void Level::CheckRules(const BuildingQueueManager& buildQueue) {
+    const auto& mediator = MC::Instance();
+    UpgradeController* upgrades = nullptr;
+    mediator->GetSingleComponent(this, upgrades, false);
+    LevelRules::CheckStations(GetScene(), buildQueue, upgrades);
+    std::shared_ptr<LevelDB> levelDb;
+    std::shared_ptr<UpgradeDB> upgradeDb;
+    if (mediator->GetSingleComponent(this, levelDb, false) && mediator->GetSingleComponent(this, upgradeDb, false) &&
+        levelDb && upgradeDb)
+        LevelRules::CheckSavedIds(*levelDb, *upgradeDb, buildQueue, upgrades);
 }
 
 void Level::SetupAllBuildings(BuildingQueueManager* buildQueue) {

@@ -93,11 +93,11 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     for (const char* kind : {"MagicBook", "MagicPotion", "MagicBroom"})
         EXPECT_TRUE(carried->ResourceWallets().Contains(ResourceType(kind))) << kind;
 
-    // The upgrade pool holds the six upgrade assets; those of the parts the level has so far (the
+    // The upgrade pool holds the eleven upgrade assets; those of the parts the level has so far (the
     // player's speed and capacity) have their levels saved.
     auto* pool = Registered<UpgradeController>();
     ASSERT_NE(pool, nullptr);
-    ASSERT_EQ(pool->upgrades.size(), 6u);
+    ASSERT_EQ(pool->upgrades.size(), 11u);
     for (const auto& upgrade : pool->upgrades) EXPECT_TRUE(upgrade);
     auto* saved = Registered<UpgradeDB>();
     ASSERT_NE(saved, nullptr);
