@@ -2,10 +2,14 @@
 
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
+#include "game/bootstrap/LevelDB.h"
+#include "game/bootstrap/LevelRules.h"
+#include "game/bootstrap/UpgradeDB.h"
 #include "game/customers/CashboxCoinStorage.h"
 #include "game/customers/NpcManager.h"
 #include "game/customers/TransactionModelsCreator.h"
 #include "game/production/BuildingQueueManager.h"
+#include "game/upgrades/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
 
 namespace magicshop {
@@ -31,12 +35,27 @@ void Level::Setup() {
         finishBuildFocuser = std::make_unique<TutorialFinishBuildFocuser>();
         finishBuildFocuser->Init(buildQueue);
     }
-    if (buildQueue) SetupAllBuildings(buildQueue);
+    if (buildQueue) {
+        CheckRules(*buildQueue);
+        SetupAllBuildings(buildQueue);
+    }
     if (NpcManager* npcManager = levelObjects.npcManager.Get()) {
         npcManager->Setup();
     } else {
         engine::Log::Warning(NoNpcManager);
     }
+}
+
+void Level::CheckRules(const BuildingQueueManager& buildQueue) {
+    const auto& mediator = MC::Instance();
+    UpgradeController* upgrades = nullptr;
+    mediator->GetSingleComponent(this, upgrades, false);
+    LevelRules::CheckStations(GetScene(), buildQueue, upgrades);
+    std::shared_ptr<LevelDB> levelDb;
+    std::shared_ptr<UpgradeDB> upgradeDb;
+    if (mediator->GetSingleComponent(this, levelDb, false) && mediator->GetSingleComponent(this, upgradeDb, false) &&
+        levelDb && upgradeDb)
+        LevelRules::CheckSavedIds(*levelDb, *upgradeDb, buildQueue, upgrades);
 }
 
 void Level::SetupAllBuildings(BuildingQueueManager* buildQueue) {

@@ -34,6 +34,9 @@ public:
     void Fields(engine::FieldVisitor& visitor) override;
 
 private:
+    // The level's design rules and the saved ids it no longer has, logged once (LevelRules).
+    void CheckRules(const BuildingQueueManager& buildQueue);
+
     // Turns the camera to the next site once the last tutorial is done; lives with the level.
     std::unique_ptr<TutorialFinishBuildFocuser> finishBuildFocuser;
     // Registered for the customers; the level keeps it for its own life.

@@ -20,7 +20,7 @@ namespace {
 
 using namespace magicshop;
 
-// The shop level built into the program, headless, with a joystick script that carries potions
+// The shop level built into the program, headless, with a joystick script that carries books
 // from the fireplace to the shelf and then keeps the shopkeeper at the cashbox.
 class CustomersLevel : public ::testing::Test {
 protected:
@@ -58,16 +58,15 @@ protected:
         return found;
     }
 
-    // From the start (the origin) to the fireplace's pick-up zone, wait there while it makes a
-    // backpack full of potions (one every few seconds); to the shelf's drop zone,
-    // stand still; round the counter to the cashbox's serving zone and stay there.
+    // From the start (the origin) to the books fireplace's pick-up zone, wait there while it makes
+    // a backpack full of books (the tutorial's quick first cycle); to the books shelf's drop zone,
+    // stand still; to the cashbox's serving zone behind the counter and stay there.
     static constexpr const char* kRoute = R"({"steps": [
-        {"duration": 1.382, "direction": {"x": -0.3764, "y": 0.9265}},
+        {"duration": 2.056, "direction": {"x": -0.4377, "y": 0.8991}},
         {"duration": 14.0, "pressed": false},
-        {"duration": 0.791, "direction": {"x": -0.1644, "y": -0.9864}},
+        {"duration": 0.861, "direction": {"x": 0.1625, "y": -0.9867}},
         {"duration": 3.5, "pressed": false},
-        {"duration": 1.57, "direction": {"x": 0.5414, "y": -0.8408}},
-        {"duration": 0.324, "direction": {"x": 0.9881, "y": -0.1543}},
+        {"duration": 2.03, "direction": {"x": 0.6897, "y": -0.7241}},
         {"duration": 600, "pressed": false}
     ]})";
 
@@ -78,7 +77,7 @@ protected:
     std::int64_t frame = 0;
 };
 
-TEST_F(CustomersLevel, CustomersTakeThePotionsFromTheShelfPayAtTheCashboxAndTheCoinsAreSaved) {
+TEST_F(CustomersLevel, CustomersTakeTheBooksFromTheShelfPayAtTheCashboxAndTheCoinsAreSaved) {
     std::string error;
     ASSERT_TRUE(session->Start(error)) << error;
     StepSeconds(0.05);  // the start sequence runs with the first frame
@@ -88,15 +87,15 @@ TEST_F(CustomersLevel, CustomersTakeThePotionsFromTheShelfPayAtTheCashboxAndTheC
     ASSERT_NE(level, nullptr);
     ASSERT_NE(customers, nullptr);
     ASSERT_NE(cashbox, nullptr) << "the cashbox is built from the start";
-    EXPECT_EQ(level->availableResourceTypes->size(), 1u) << "the potion fireplace is built";
-    EXPECT_EQ(level->builtResourcesStorage.size(), 1u) << "the potion shelf is built";
+    EXPECT_EQ(level->availableResourceTypes->size(), 1u) << "the books fireplace is built";
+    EXPECT_EQ(level->builtResourcesStorage.size(), 1u) << "the books shelf is built";
 
     StepSeconds(5);
     EXPECT_FALSE(customers->Npcs().empty()) << "a customer came through the portal";
     // The shopkeeper reaches the cashbox about 22 s in; the first customers are served then.
     StepSeconds(40);
-    EXPECT_GE(level->cashboxCoins, 3) << "at least one potion sold at 3 coins";
-    EXPECT_EQ(level->cashboxCoins % 3, 0) << "potions only, 3 coins each";
+    EXPECT_GE(level->cashboxCoins, 4) << "at least one book sold at 4 coins";
+    EXPECT_EQ(level->cashboxCoins % 4, 0) << "books only, 4 coins each";
     for (const std::string& e : log.Texts(engine::LogLevel::Error)) ADD_FAILURE() << e;
 
     // The saved game keeps the coins lying at the cashbox.

@@ -13,6 +13,7 @@
 #include "engine/base/LogCapture.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
+#include "game/bootstrap/LevelDB.h"
 #include "game/bootstrap/PlayerDB.h"
 #include "game/bootstrap/UpgradeDB.h"
 #include "game/player/Player.h"
@@ -106,11 +107,11 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     for (const char* kind : {"MagicBook", "MagicPotion", "MagicBroom"})
         EXPECT_TRUE(carried->ResourceWallets().Contains(ResourceType(kind))) << kind;
 
-    // The upgrade pool holds the six upgrade assets; those of the parts the level has so far (the
+    // The upgrade pool holds the eleven upgrade assets; those of the parts the level has so far (the
     // player's speed and capacity) have their levels saved.
     auto* pool = Registered<UpgradeController>();
     ASSERT_NE(pool, nullptr);
-    ASSERT_EQ(pool->upgrades.size(), 6u);
+    ASSERT_EQ(pool->upgrades.size(), 11u);
     for (const auto& upgrade : pool->upgrades) EXPECT_TRUE(upgrade);
     auto* saved = Registered<UpgradeDB>();
     ASSERT_NE(saved, nullptr);
@@ -124,12 +125,16 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     EXPECT_EQ(shopkeeper->Backpack()->Capacity(), player->capacity);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Player has no backpack."), 0);
 
-    // The arrow, the tutorials and the build queue of the level were found and set up (with no
-    // tutorial steps authored yet, the tutorials count as completed).
+    // The arrow, the tutorials and the build queue of the level were found and set up: a new game
+    // starts at the first tutorial step.
     ASSERT_NE(Registered<NavigateArrow>(), nullptr);
     TutorialController* tutorials = Registered<TutorialController>();
     ASSERT_NE(tutorials, nullptr);
-    EXPECT_TRUE(tutorials->IsTutorialsCompleted());
+    EXPECT_FALSE(tutorials->IsTutorialsCompleted());
+    EXPECT_EQ(tutorials->currentTutorialIndex(), 0);
+    // The level keeps its design rules.
+    for (const std::string& line : log.Texts(engine::LogLevel::Error))
+        EXPECT_EQ(line.find("Level rule:"), std::string::npos) << line;
     EXPECT_NE(Registered<BuildingQueueManager>(), nullptr);
 }
 
@@ -137,7 +142,8 @@ TEST_F(ShopLevel, ARunEndedBeforeItsFirstFrameKeepsTheSavedGame) {
     std::string error;
     ASSERT_TRUE(session->Start(error)) << error;
     StepFrames(2);
-    Registered<PlayerDB>()->coins.SetValue(500);
+    // The coins lying at the cashbox (the wallet is the movement tutorial's while it runs).
+    Registered<LevelDB>()->cashboxCoins = 37;
     session->End();
     const std::string saved = SavedGame();
     ASSERT_FALSE(saved.empty());
@@ -152,7 +158,7 @@ TEST_F(ShopLevel, ARunEndedBeforeItsFirstFrameKeepsTheSavedGame) {
     Restart();
     ASSERT_TRUE(session->Start(error)) << error;
     StepFrames(1);
-    EXPECT_EQ(Registered<PlayerDB>()->coins.Value(), 500);
+    EXPECT_EQ(Registered<LevelDB>()->cashboxCoins, 37);
 }
 
 TEST_F(ShopLevel, AFinalSaveThatFailsIsTheRunsFailure) {
