@@ -8,6 +8,7 @@ int FinishRun(GameSession& session, const std::string& mode, const std::string& 
               const FrameTimes& times, double wallSeconds, double loadSeconds) {
     session.End();
     const AppOptions& options = session.Options();
+    if (!session.RecordingWritten()) return 1;
     if (options.report.empty()) return 0;
     RunReport report = session.MakeReport();
     report.mode = mode;

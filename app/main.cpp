@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Balance.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveShow.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
             return 0;
         case AppCommand::SaveShow:
             return RunSaveShow(options, std::cout, std::cerr);
+        case AppCommand::Balance:
+            SignalHandling::Install();
+            return RunBalance(options, "/proc/self/exe");
         case AppCommand::Run:
             break;
     }
