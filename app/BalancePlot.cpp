@@ -2,6 +2,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,10 @@ bool DrawBalancePlot(const std::vector<PlotRun>& runs, const std::string& title,
     cairo_surface_finish(svg);
     const cairo_status_t status = cairo_surface_status(svg);
     cairo_surface_destroy(svg);
+    // The plot is drawn once per process: give back the font caches, which would otherwise stay
+    // to the end of the program (and show as leaks in the sanitizer build).
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
         error = "cannot write the plot " + svgPath + ": " + cairo_status_to_string(status);
         return false;

@@ -13,7 +13,8 @@ int FinishRun(GameSession& session, const std::string& mode, const std::string& 
     RunReport report = session.MakeReport();
     report.mode = mode;
     report.endedBy = endedBy;
-    report.fixedDt = options.headless ? options.fixedDt : 0;
+    // A replay steps the recorded frames, not a fixed delta.
+    report.fixedDt = options.headless && options.replay.empty() ? options.fixedDt : 0;
     report.wallSeconds = wallSeconds;
     report.loadSeconds = loadSeconds;
     report.frameMsP50 = times.Percentile(50);

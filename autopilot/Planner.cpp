@@ -149,13 +149,15 @@ Goal Planner::Choose(const Sight& sight) const {
 
     if (shelf != nullptr) return At(GoalKind::Stock, shelf->id, shelf->position, "carrying what it wants");
 
-    // Coins lying at the cashbox, and the open site to spend them on.
+    // The open site once the wallet covers it; the coins at the cashbox once they finish it or
+    // make a handful (coins lying there are safe, goods on the shelves are what earns).
     const int missing = sight.site ? sight.site->missingCoins : 0;
-    if (sight.coins && sight.coins->count > 0 && !Shunned(kCoinsPlace, now) &&
-        (sight.wallet < missing || !sight.site || sight.coins->count >= 10))
+    const bool siteWanted = sight.site && !Shunned(sight.site->id, now);
+    if (siteWanted && sight.wallet > 0 && sight.wallet >= missing)
+        return At(GoalKind::PaySite, sight.site->id, sight.site->position, "the wallet covers the site");
+    const bool coinsLying = sight.coins && sight.coins->count > 0 && !Shunned(kCoinsPlace, now);
+    if (coinsLying && (sight.wallet + sight.coins->count >= missing || sight.coins->count >= 10))
         return At(GoalKind::CollectCoins, kCoinsPlace, sight.coins->position, "coins at the cashbox");
-    if (sight.site && sight.wallet > 0 && !Shunned(sight.site->id, now))
-        return At(GoalKind::PaySite, sight.site->id, sight.site->position, "open site");
 
     // The shop now and then, when there is money to spend.
     if (sight.shopEntrance && sight.wallet > 0 && now - lastShopVisit_ > settings_.shopEvery &&
@@ -186,6 +188,10 @@ Goal Planner::Choose(const Sight& sight) const {
         for (const SeenStock& s : sight.shelves)
             if (s.trash && !Shunned(s.id, now)) return At(GoalKind::Trash, s.id, s.position, "nothing takes these");
     }
+    // Nothing better: gather what coins there are and pay what the wallet holds.
+    if (coinsLying) return At(GoalKind::CollectCoins, kCoinsPlace, sight.coins->position, "coins at the cashbox");
+    if (siteWanted && sight.wallet > 0)
+        return At(GoalKind::PaySite, sight.site->id, sight.site->position, "part of the site");
     return At(GoalKind::Wait, 0, sight.player, "nothing to do");
 }
 

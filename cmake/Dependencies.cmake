@@ -29,4 +29,4 @@ target_link_libraries(magicshop_recast INTERFACE Recast Detour DetourCrowd)
 # compiled from the package's sources by the app.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 # The balance command's plots (PNG and SVG from one drawing).
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
