@@ -117,7 +117,7 @@ TEST_F(AppTest, BalanceWritesItsTableAndAPlotAsPngAndSvg) {
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    EXPECT_NE(svg.find("rgb(12.2"), std::string::npos) << "the first run's colour is not drawn";
+    EXPECT_NE(svg.find("rgb(12%,47%,71%)"), std::string::npos) << "the first run's colour is not drawn";
 }
 
 TEST_F(AppTest, BalanceRefusesBadArguments) {
