@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/AppRegistration.h"
+#include "app/DataDirectory.h"
 #include "app/EmbeddedLevel.h"
 #include "app/JoystickScript.h"
 #include "app/RunObserver.h"
@@ -25,6 +26,7 @@
 #include "engine/sdk/SdkDispatchSystem.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Screen.h"
+#include "game/bootstrap/LocalDB.h"
 #include "game/player/Player.h"
 
 namespace magicshop::app {
@@ -152,13 +154,10 @@ bool GameSession::Start(std::string& error) {
     }
     engine::DevicePlatform::Set(options_.mobile ? engine::DevicePlatform::Kind::Mobile
                                                 : engine::DevicePlatform::Kind::Desktop);
-    if (!options_.dataDir.empty()) {
-        if (!engine::Storage::CreateDirectory(options_.dataDir)) {
-            error = "cannot use the data directory " + options_.dataDir;
-            return false;
-        }
-        engine::Storage::SetPersistentDataPath(options_.dataDir);
-    }
+    // Checked before anything is played: a run that cannot be saved would lose its progress.
+    dataDirectory_ = DataDirectoryOf(options_);
+    if (!PrepareDataDirectory(dataDirectory_, error)) return false;
+    engine::Storage::SetPersistentDataPath(dataDirectory_);
     engine::Random::Shared().Seed(options_.seed);
     engine::Screen::SetSize(options_.width, options_.height);
     engine::Screen::SetSafeArea(
@@ -342,6 +341,11 @@ void GameSession::End() {
     ended_ = true;
     scene_->ApplicationQuit();
     WriteRecording();
+}
+
+bool GameSession::LastSaveFailed() const {
+    const LocalDB* db = scene_ ? scene_->FindObjectOfType<LocalDB>(true) : nullptr;
+    return db != nullptr && db->LastSaveFailed();
 }
 
 bool GameSession::ReachedEnd(std::string& endedBy) const {

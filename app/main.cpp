@@ -7,6 +7,7 @@
 #include "app/Balance.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/OutputPaths.h"
 #include "app/SaveShow.h"
 #include "app/SignalHandling.h"
 #include "app/WindowRunner.h"
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
             return RunBalance(options, "/proc/self/exe");
         case AppCommand::Run:
             break;
+    }
+    std::string error;
+    if (!CheckOutputPaths(options, error)) {
+        std::fprintf(stderr, "magicshop: %s\n", error.c_str());
+        return 1;
     }
     SignalHandling::Install();
     return options.headless ? RunHeadless(options) : RunWindow(options);
