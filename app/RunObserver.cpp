@@ -45,15 +45,18 @@ bool StoppedEarning(const RunFigures& figures, double gameSeconds, double window
 
 // One subscription, undone when the observer goes while its owner is still alive.
 struct RunObserver::Subscription {
-    std::function<void()> undo;
+    explicit Subscription(std::function<void()> u) : undo(std::move(u)) {}
     ~Subscription() {
         if (undo) undo();
     }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    std::function<void()> undo;
 };
 
 RunObserver::RunObserver(engine::Scene& scene) : scene_(scene) {
     auto add = [this](std::function<void()> undo) {
-        subscriptions_.push_back(std::make_unique<Subscription>(Subscription{std::move(undo)}));
+        subscriptions_.push_back(std::make_unique<Subscription>(std::move(undo)));
     };
     // Zones standing in the level, hidden ones included (stations appear as they are built).
     auto follow = [&](engine::Component& owner, engine::Event<>& event, std::map<std::string, int>& counts,
@@ -120,17 +123,27 @@ RunObserver::RunObserver(engine::Scene& scene) : scene_(scene) {
     }
 }
 
-RunObserver::~RunObserver() = default;
+RunObserver::~RunObserver() {
+    wallet_.reset();
+}
 
 double RunObserver::Now() const {
     return scene_.GetTime().time;
 }
 
 void RunObserver::AttachRecords() {
-    auto* db = scene_.FindObjectOfType<LocalDB>(true);
-    if (db == nullptr || !db->GetProjectData().playerDb) return;
-    recordsAttached_ = true;
+    LocalDB* db = localDb_.Get();
+    if (db == nullptr) {
+        db = scene_.FindObjectOfType<LocalDB>(true);
+        if (db == nullptr) return;
+        localDb_.Reset(db);
+    }
     std::shared_ptr<PlayerDB> player = db->GetProjectData().playerDb;
+    // The start sequence makes the records, and may make them again (a saved game read after the
+    // defaults): follow the one in use.
+    if (!player || player == attached_.lock()) return;
+    wallet_.reset();
+    attached_ = player;
     lastWallet_ = player->coins.Value();
     auto token = player->coins.DataChanged.Subscribe(std::function<void(int)>([this](int wallet) {
         const int change = wallet - lastWallet_;
@@ -146,14 +159,14 @@ void RunObserver::AttachRecords() {
     }));
     auto carried = player->storedResourceAmounts.ItemChangedCallback.Subscribe(
         std::function<void(ResourceType)>([this](ResourceType) { lastActivity_ = Now(); }));
-    subscriptions_.push_back(std::make_unique<Subscription>(Subscription{[player, token, carried] {
+    wallet_ = std::make_unique<Subscription>([player, token, carried] {
         player->coins.DataChanged.Unsubscribe(token);
         player->storedResourceAmounts.ItemChangedCallback.Unsubscribe(carried);
-    }}));
+    });
 }
 
 void RunObserver::AfterFrame() {
-    if (!recordsAttached_) AttachRecords();
+    AttachRecords();
     const double now = Now();
     if (auto* joystick = scene_.FindObjectOfType<engine::Joystick>()) {
         if (joystick->isJoystickActive()) lastActivity_ = now;

@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "app/Report.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Scene;
 }
+
+namespace magicshop {
+class LocalDB;
+class PlayerDB;
+}  // namespace magicshop
 
 namespace magicshop::app {
 
@@ -40,7 +46,9 @@ private:
 
     engine::Scene& scene_;
     std::vector<std::unique_ptr<Subscription>> subscriptions_;
-    bool recordsAttached_ = false;
+    engine::Ref<LocalDB> localDb_;
+    std::weak_ptr<PlayerDB> attached_;
+    std::unique_ptr<Subscription> wallet_;
     int lastWallet_ = 0;
     long lastSpendFrame_ = -1;
     std::map<int, int> upgradeLevels_;

@@ -1,8 +1,10 @@
 #include "autopilot/Eyes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -13,6 +15,7 @@
 #include "game/bootstrap/PlayerDB.h"
 #include "game/coins/PlayerCoinSenderZone.h"
 #include "game/player/ImmutableStorageZone.h"
+#include "game/player/InteractZone.h"
 #include "game/player/Player.h"
 #include "game/player/StorageReceiverInteractZone.h"
 #include "game/player/StorageSenderInteractZone.h"
@@ -134,6 +137,33 @@ Sight Eyes::Look(engine::Scene& scene) {
     }
     if (auto* stack = scene.FindObjectOfType<PlayerCoinSenderZone>()) {
         if (Shown(*stack)) sight.coins = SeenCoins{stack->GetTransform().Position(), level ? level->cashboxCoins : 0};
+    }
+    // The counter: the interaction zone beside the coin stack that holds no goods (the cashbox's,
+    // where the player stands to serve), and the customers standing at it. Customers are the
+    // characters that walk by the navigation mesh; the player does not.
+    if (sight.coins) {
+        InteractZone* counter = nullptr;
+        float nearest = 4.0f;
+        for (InteractZone* zone : scene.FindObjectsOfType<InteractZone>()) {
+            if (!Shown(*zone) || dynamic_cast<StorageSenderInteractZone*>(zone) != nullptr ||
+                dynamic_cast<StorageReceiverInteractZone*>(zone) != nullptr)
+                continue;
+            const engine::Vector3 p = zone->GetTransform().Position();
+            const float d = std::hypot(p.x - sight.coins->position.x, p.z - sight.coins->position.z);
+            if (d < nearest) {
+                nearest = d;
+                counter = zone;
+            }
+        }
+        if (counter != nullptr) {
+            SeenCounter seen{counter->GetTransform().Position(), 0};
+            for (engine::NavMeshAgent* agent : scene.FindObjectsOfType<engine::NavMeshAgent>()) {
+                if (!Shown(*agent)) continue;
+                const engine::Vector3 p = agent->GetTransform().Position();
+                if (std::hypot(p.x - seen.position.x, p.z - seen.position.z) < 3.0f) ++seen.waiting;
+            }
+            sight.counters.push_back(seen);
+        }
     }
     if (auto* arrow = scene.FindObjectOfType<NavigateArrow>()) {
         if (engine::Transform* target = arrow->Target()) {

@@ -159,9 +159,9 @@ Goal Planner::Choose(const Sight& sight) const {
     if (coinsLying && (sight.wallet + sight.coins->count >= missing || sight.coins->count >= 10))
         return At(GoalKind::CollectCoins, kCoinsPlace, sight.coins->position, "coins at the cashbox");
 
-    // The shop now and then, when there is money to spend.
-    if (sight.shopEntrance && sight.wallet > 0 && now - lastShopVisit_ > settings_.shopEvery &&
-        !Shunned(kShopPlace, now))
+    // The shop now and then, when the wallet holds what the cheapest card asked last time.
+    if (sight.shopEntrance && sight.wallet > 0 && sight.wallet >= cheapestUpgrade_ &&
+        now - lastShopVisit_ > settings_.shopEvery && !Shunned(kShopPlace, now))
         return At(GoalKind::VisitShop, kShopPlace, *sight.shopEntrance, "shop");
 
     // Room in the backpack and a station with goods a shelf wants (any goods before there are
@@ -192,6 +192,10 @@ Goal Planner::Choose(const Sight& sight) const {
     if (coinsLying) return At(GoalKind::CollectCoins, kCoinsPlace, sight.coins->position, "coins at the cashbox");
     if (siteWanted && sight.wallet > 0)
         return At(GoalKind::PaySite, sight.site->id, sight.site->position, "part of the site");
+    // Waiting for the stations: at the counter, where the next customer will want serving.
+    for (const SeenCounter& counter : sight.counters)
+        if (!Shunned(kCounterPlace, now) && FlatDistance(counter.position, sight.player) > settings_.arrivalRadius)
+            return At(GoalKind::Serve, kCounterPlace, counter.position, "waiting at the counter");
     return At(GoalKind::Wait, 0, sight.player, "nothing to do");
 }
 
@@ -225,6 +229,8 @@ bool Planner::Finished(const Sight& sight) {
         case GoalKind::CollectCoins:
             return !sight.coins || sight.coins->count == 0;
         case GoalKind::Serve:
+            // Waiting at the counter ends as soon as there is something else to do.
+            if (goal_.reason == "waiting at the counter") return arrived_ || Choose(sight).kind != GoalKind::Serve;
             return std::none_of(sight.counters.begin(), sight.counters.end(),
                                  [](const SeenCounter& c) { return c.waiting > 0; });
         case GoalKind::PaySite:
@@ -242,7 +248,20 @@ const Goal& Planner::Next(const Sight& sight) {
         lastProgress_ = progress;
         lastChange_ = sight.time;
     }
+    // Patience counts from the arrival: the walk there is not a wait.
+    if (arrived_ && !arrivalSeen_) {
+        arrivalSeen_ = true;
+        lastChange_ = sight.time;
+    }
     if (sight.shopOpen && goal_.kind == GoalKind::VisitShop) lastShopVisit_ = sight.time;
+    if (sight.shopOpen) {
+        // Remember what the cheapest card asks, to come back when the wallet holds it.
+        int cheapest = std::numeric_limits<int>::max();
+        for (const SeenShopItem& item : sight.shopItems)
+            if (item.state == SeenShopItem::State::Buyable || item.state == SeenShopItem::State::TooDear)
+                cheapest = std::min(cheapest, item.cost);
+        cheapestUpgrade_ = cheapest == std::numeric_limits<int>::max() ? 0 : cheapest;
+    }
     if (!hasGoal_ || Finished(sight)) {
         if (hasGoal_ && goal_.kind == GoalKind::VisitShop && !sight.shopOpen)
             lastShopVisit_ = sight.time;  // the shop did not open: try again later
@@ -251,6 +270,7 @@ const Goal& Planner::Next(const Sight& sight) {
         hasGoal_ = true;
         ++goalNumber_;
         arrived_ = false;
+        arrivalSeen_ = false;
         goalStart_ = sight.time;
         lastChange_ = sight.time;
     }

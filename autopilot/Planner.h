@@ -54,11 +54,13 @@ private:
     bool hasGoal_ = false;
     long goalNumber_ = 0;
     bool arrived_ = false;
+    bool arrivalSeen_ = false;
     double goalStart_ = 0;
     double lastChange_ = 0;
     long lastProgress_ = 0;
     double lastShopVisit_ = -1e9;
     double lastPress_ = -1e9;
+    int cheapestUpgrade_ = 0;
     std::map<int, double> shunnedUntil_;
 };
 

@@ -20,6 +20,10 @@ public:
     struct Settings {
         float cornerRadius = 0.3f;   // a corner this close counts as passed
         float arrivalRadius = 0.6f;  // this close to the place, the player stops
+        // Within this distance, a player that gains nothing for blockedAfter seconds is as near as
+        // it gets (pressed against the station the place belongs to) and stops there.
+        float nearRadius = 2.0f;
+        double blockedAfter = 0.5;
         double replanEvery = 1.0;    // seconds between path queries while walking
         double stuckAfter = 3.0;     // seconds without getting 0.2 m further: unreachable
     };
@@ -36,8 +40,13 @@ public:
     void Stop();
 
     // The stick for this moment, from the player's position, the camera's yaw (degrees) and the
-    // game time.
+    // game time. The stick's directions on the floor are what the player's own walks show: the
+    // camera's yaw is only the first guess. The game turns the camera away now and then (to show
+    // a new site) while the stick keeps the directions it had, and a person steers by what the
+    // character does, not by where the camera looks.
     engine::JoystickState Steer(engine::Vector3 player, float cameraYaw, double time);
+    // The yaw (degrees) the stick is turned by; the camera's until a walk has shown it.
+    float StickYaw(float cameraYaw) const { return learned_ ? learnedYaw_ : cameraYaw; }
 
     bool Arrived() const { return arrived_; }
     bool Stuck() const { return stuck_; }
@@ -45,6 +54,7 @@ public:
 
 private:
     void Plan(engine::Vector3 player, double time);
+    engine::JoystickState Push(engine::Vector3 player, float stickYaw, double time);
 
     Settings settings_;
     std::shared_ptr<const engine::NavMesh> mesh_;
@@ -57,6 +67,15 @@ private:
     bool stuck_ = false;
     engine::Vector3 lastMark_;
     double lastMarkTime_ = 0;
+    bool markPending_ = true;
+    // What the last walk showed of the stick's directions.
+    bool learned_ = false;
+    float learnedYaw_ = 0;
+    bool lastPushed_ = false;
+    engine::Vector2 lastStick_;
+    engine::Vector3 lastPosition_;
+    float fastestStep_ = 0;
+    float arrivedAt_ = 0;
 };
 
 }  // namespace magicshop::autopilot

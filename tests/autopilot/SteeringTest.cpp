@@ -60,3 +60,29 @@ TEST(SteeringTest, WalksRoundAWallAndStopsAtThePlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game keeps the stick's directions from the start while the camera turns away to show a
+// site: steering by what the walks show still brings the player to its place.
+TEST(SteeringTest, LearnsTheSticksDirectionsWhenTheCameraHasTurned) {
+    Steering steering;
+    steering.SetDestination({6, 0, 2});
+    Vector3 at{-4, 0, -3};
+    const float dt = 1 / 60.0f;
+    const float stickYaw = 0, cameraYaw = 170;  // the camera turned; the stick did not
+    bool arrived = false;
+    for (int frame = 0; frame < 60 * 15; ++frame) {
+        engine::JoystickState stick = steering.Steer(at, cameraYaw, frame * dt);
+        if (!stick.pressed && steering.Arrived()) {
+            arrived = true;
+            break;
+        }
+        at = Move(at, stick, stickYaw, 4, dt);
+    }
+    EXPECT_TRUE(arrived) << "ended at " << at;
+    EXPECT_LT(std::hypot(at.x - 6, at.z - 2), 0.7f);
+    EXPECT_NEAR(steering.StickYaw(cameraYaw), stickYaw, 5.0f);
+}
+
+}  // namespace
