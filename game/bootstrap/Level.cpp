@@ -2,6 +2,9 @@
 
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
+#include "game/customers/CashboxCoinStorage.h"
+#include "game/customers/NpcManager.h"
+#include "game/customers/TransactionModelsCreator.h"
 #include "game/production/BuildingQueueManager.h"
 #include "game/tutorials/TutorialController.h"
 
@@ -9,7 +12,12 @@ namespace magicshop {
 
 void Level::Setup() {
     const auto& mediator = MC::Instance();
+    CashboxCoinStorage* coinStorage = nullptr;
+    if (mediator->GetSingleComponent(this, coinStorage)) coinStorage->Setup();
     mediator->Add<Level>(this, SetMode::None);
+    // After the level: the cashbox queue it makes later looks the level up.
+    transactionModelsCreator = std::make_shared<TransactionModelsCreator>();
+    mediator->Add<TransactionModelsCreator>(transactionModelsCreator, SetMode::None);
     if (Player* player = levelObjects.player.Get()) {
         player->Setup();
     } else {
@@ -24,6 +32,11 @@ void Level::Setup() {
         finishBuildFocuser->Init(buildQueue);
     }
     if (buildQueue) SetupAllBuildings(buildQueue);
+    if (NpcManager* npcManager = levelObjects.npcManager.Get()) {
+        npcManager->Setup();
+    } else {
+        engine::Log::Warning(NoNpcManager);
+    }
 }
 
 void Level::SetupAllBuildings(BuildingQueueManager* buildQueue) {
