@@ -199,8 +199,6 @@ void RunObserver::CountQueue(RunFigures& f) const {
 }
 
 bool RunObserver::QueueComplete() const {
-    // The queue's last completion is what ends it; before any, nothing to count.
-    if (figures_.buildings.empty()) return false;
     RunFigures f;
     CountQueue(f);
     return f.queueLength > 0 && f.queueBuilt >= f.queueLength;
