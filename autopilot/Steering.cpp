@@ -78,10 +78,16 @@ engine::JoystickState Steering::Steer(engine::Vector3 player, float cameraYaw, d
             const float moved = std::atan2(dx, dz) * engine::Mathf::Rad2Deg;
             const float pushed = std::atan2(lastStick_.x, lastStick_.y) * engine::Mathf::Rad2Deg;
             const float yaw = std::remainder(moved - pushed, 360.0f);
-            // The first walk sets it; later ones nudge it, so one odd step cannot turn it round.
-            learnedYaw_ = learned_ ? std::remainder(learnedYaw_ + 0.3f * std::remainder(yaw - learnedYaw_, 360.0f), 360.0f)
-                                   : yaw;
-            learned_ = true;
+            // The median of the recent walks: a step glanced off a station or a customer is
+            // outvoted by the steps that went where they were pushed.
+            samples_.push_back(yaw);
+            if (samples_.size() > 31) samples_.erase(samples_.begin());
+            const float reference = samples_.front();
+            std::vector<float> offsets;
+            for (float sample : samples_) offsets.push_back(std::remainder(sample - reference, 360.0f));
+            std::nth_element(offsets.begin(), offsets.begin() + static_cast<long>(offsets.size() / 2), offsets.end());
+            learnedYaw_ = std::remainder(reference + offsets[offsets.size() / 2], 360.0f);
+            learned_ = samples_.size() >= 5;
         }
     }
     lastPosition_ = player;
@@ -128,6 +134,14 @@ engine::JoystickState Steering::Push(engine::Vector3 player, float stickYaw, dou
 
     const engine::Vector3 target = path_[std::min(corner_, path_.size() - 1)];
     engine::Vector3 world{target.x - player.x, 0, target.z - player.z};
+    // Held up for a second: step aside, to one side and then the other, as a thumb wiggles the
+    // stick to get off a corner.
+    const double held = time - lastMarkTime_;
+    if (held > 1.0) {
+        const int turn = static_cast<int>((held - 1.0) / 0.4) % 4;
+        const float angles[] = {90, -90, 135, -135};
+        world = engine::Quaternion::Euler(0, angles[turn], 0) * world;
+    }
     const float length = std::hypot(world.x, world.z);
     if (length < 1e-4f) return {{}, true};
     // Ease off on the last metre of the whole path, never below a walking pace.

@@ -75,6 +75,7 @@ private:
     engine::Vector2 lastStick_;
     engine::Vector3 lastPosition_;
     float fastestStep_ = 0;
+    std::vector<float> samples_;
     float arrivedAt_ = 0;
 };
 
