@@ -85,6 +85,7 @@ TEST(CashboxCoinStack, SavedCoinsAreLaidOutUpToTheVisibleCountAndLateCoinsGoBack
     CoinObjectCreator creator(kCoinKind, nullptr);
     std::shared_ptr<CoinData> late = creator.CreateCoinObject(1);
     ASSERT_TRUE(s.coinStack->TryReceiveCoin(late));
+    EXPECT_EQ(s.levelDB->cashboxCoins, 7) << "counted when handed over";
     s.harness.StepSeconds(0.3);
     EXPECT_EQ(s.levelDB->cashboxCoins, 7);
     EXPECT_EQ(s.coinStack->ContainedCoins()->size(), 4u);
@@ -107,4 +108,25 @@ TEST(CashboxCoinStack, SavedCoinsAreLaidOutUpToTheVisibleCountAndLateCoinsGoBack
     EXPECT_EQ(s.coinStack->ContainedCoins()->back(), next);
     EXPECT_TRUE(next->CoinSceneObject()->ActiveSelf());
     EXPECT_EQ(s.levelDB->cashboxCoins, 4);
+}
+
+TEST(CashboxCoinStack, APaymentCoinIsSavedOnTheStackFromItsHandOverEvenIfCollectedOnItsWay) {
+    ShopScene s;
+    s.Start();
+    CoinObjectCreator creator(kCoinKind, nullptr);
+    std::shared_ptr<CoinData> paid = creator.CreateCoinObject(1);
+    ASSERT_TRUE(s.coinStack->TryReceiveCoin(paid));
+    // A save while the coin flies must find it: the customer who paid it is not saved.
+    EXPECT_EQ(s.levelDB->cashboxCoins, 1) << "counted when handed over";
+    EXPECT_TRUE(s.coinStack->ContainedCoins()->empty()) << "not on the stack before it lands";
+
+    // The player standing at the stack takes it while it is still in the air.
+    coins_test::CountingReceiver player;
+    s.coinStack->StartSendMoney(&player);
+    ASSERT_TRUE(s.StepUntil([&] { return player.coins.size() == 1; }, 1));
+    EXPECT_EQ(s.levelDB->cashboxCoins, 0);
+    s.harness.StepSeconds(0.3);
+    EXPECT_TRUE(s.coinStack->ContainedCoins()->empty()) << "the stack never shows more than is saved";
+    EXPECT_FALSE(paid->CoinSceneObject()->ActiveSelf()) << "its picture went back to the pool";
+    EXPECT_EQ(player.coins.size(), 1u);
 }
