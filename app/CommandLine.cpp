@@ -267,7 +267,7 @@ Options:
   --width W --height H    window size in pixels (default 540 x 960, portrait)
   --mobile                emulate a mobile platform for the services
   --autopilot             the bot plays: it walks by the joystick and presses the screen's buttons
-  --until-built           end the run once the whole build queue is built (or at --seconds)
+  --until-built           end the run once it has built the last station of the queue (or at --seconds)
   --record FILE           write the run's inputs (seed, frame times, stick, presses, pauses) to FILE
   --replay FILE           play a recording back headless, to the same saved game and report
   --log-level LEVEL       info, warning or error (default info)

@@ -199,6 +199,9 @@ void RunObserver::CountQueue(RunFigures& f) const {
 }
 
 bool RunObserver::QueueComplete() const {
+    // Only a run that built something ends at its last building: a queue complete from the start
+    // (a saved game, or a level without sites) is played for the whole time asked.
+    if (figures_.buildings.empty()) return false;
     RunFigures f;
     CountQueue(f);
     return f.queueLength > 0 && f.queueBuilt >= f.queueLength;

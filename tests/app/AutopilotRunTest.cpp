@@ -183,7 +183,9 @@ TEST_F(AppTest, TheAutopilotFinishesTheTutorialAndTheBuildQueue) {
         << length - figures.queueBuilt << " sites left";
     EXPECT_EQ(figures.queueBuilt, length) << "built " << figures.queueBuilt << " of " << length << " in "
                                           << kDesignedMinutes << " game minutes; goals " << report["autopilot_goals"];
-    EXPECT_EQ(report["ended_by"], "built");
+    if (!f["buildings"].empty()) {
+        EXPECT_EQ(report["ended_by"], "built");
+    }
     if (!f["tutorial_steps"].empty()) {
         EXPECT_FALSE(f["tutorial_completed"].is_null()) << "the tutorial did not end";
     }
