@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ TEST_F(HeadlessRun, TheWallStopsThePlayer) {
 TEST_F(HeadlessRun, TheSameSeedAndScriptGiveTheSameReport) {
     std::string script = WalkScript();
     json a = RunHeadless({"--seconds", "5", "--seed", "7", "--joystick-script", script}, "a.json");
+    // From the same start: the first run's save (a finished tutorial step, a fireplace's item)
+    // would give the second another game.
+    std::filesystem::remove_all(DataDir());
     json b = RunHeadless({"--seconds", "5", "--seed", "7", "--joystick-script", script}, "b.json");
     for (json* r : {&a, &b})
         for (const char* wallClock :
