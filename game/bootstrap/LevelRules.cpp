@@ -8,6 +8,7 @@
 #include "game/bootstrap/LevelDB.h"
 #include "game/bootstrap/UpgradeDB.h"
 #include "game/player/ResourceBoxer.h"
+#include "game/player/TrashcanStorageZone.h"
 #include "game/production/BuildingController.h"
 #include "game/production/BuildingQueueManager.h"
 #include "game/production/CommonResourceGenerator.h"
@@ -79,11 +80,14 @@ std::vector<QueuedStation> ReadQueue(const BuildingQueueManager& queue, std::vec
     return stations;
 }
 
-void FindBoxers(engine::Scene& scene, std::vector<ResourceBoxer*>& boxers) {
+template <typename T>
+std::vector<T*> FindAll(engine::Scene& scene) {
+    std::vector<T*> found;
     for (engine::GameObject* root : scene.RootObjects()) {
         if (root->IsDestroyed()) continue;
-        for (ResourceBoxer* boxer : root->GetComponentsInChildren<ResourceBoxer>(true)) boxers.push_back(boxer);
+        for (T* component : root->GetComponentsInChildren<T>(true)) found.push_back(component);
     }
+    return found;
 }
 
 }  // namespace
@@ -128,8 +132,7 @@ std::vector<std::string> LevelRules::CheckStations(engine::Scene& scene, const B
                                        kind.Value());
     }
 
-    std::vector<ResourceBoxer*> boxers;
-    FindBoxers(scene, boxers);
+    std::vector<ResourceBoxer*> boxers = FindAll<ResourceBoxer>(scene);
     if (boxers.empty()) {
         problems.push_back("The level has no cashbox boxer: no customer can pay");
     } else {
@@ -140,6 +143,17 @@ std::vector<std::string> LevelRules::CheckStations(engine::Scene& scene, const B
                     problems.push_back("The cashbox boxer \"" + boxer->GetGameObject().Name() + "\" does not take " +
                                        kind.Value());
         }
+    }
+    // Leftovers that no shelf has room for must go somewhere: a backpack holding them takes
+    // nothing else, and the shelves that are empty would wait for ever.
+    for (TrashcanStorageZone* trash : FindAll<TrashcanStorageZone>(scene)) {
+        std::shared_ptr<std::vector<ResourceType>> accepted = trash->GetAcceptedMatchers();
+        std::string name = trash->GetGameObject().GetTransform().Parent() != nullptr
+                               ? trash->GetGameObject().GetTransform().Parent()->GetGameObject().Name()
+                               : trash->GetGameObject().Name();
+        for (const ResourceType& kind : sold)
+            if (accepted == nullptr || !Has(*accepted, kind))
+                problems.push_back("The trash can \"" + name + "\" does not take " + kind.Value());
     }
     for (const std::string& problem : problems) engine::Log::Error("Level rule: " + problem);
     return problems;

@@ -20,7 +20,7 @@ class UpgradeDB;
 // - a kind that a fireplace makes (a customer may ask for it) has a shelf accepting it, built
 //   before its fireplace or with it (earlier or at the same place in the build queue);
 // - every level of the item prices has a price for each such kind;
-// - the cashbox boxer accepts each such kind;
+// - the cashbox boxer accepts each such kind, and so does every trash can;
 // - no kind has two shelves; every build queue entry is a building of the level file (a stable
 //   id) and appears once.
 class LevelRules {

@@ -85,6 +85,11 @@ Fixture WithoutBoxer() {
     return fixture;
 }
 
+// The shop's trash can, and a setting that narrows it to potions.
+constexpr const char* kTrashCan = R"(, {"place": "Stations/TrashCan", "idBase": 30000, "name": "TrashCan"})";
+constexpr const char* kPotionsOnly = R"(, "set": [{"object": "DropZone", "component": "TrashcanStorageZone",
+    "fields": {"acceptedResourceTypes": [{"value": "MagicPotion"}]}}])";
+
 struct RuleCase {
     const char* name;
     Fixture fixture;
@@ -132,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Build queue entry 3 (\"BooksShelf\") is already in the queue"}},
         RuleCase{"AKindWithoutPriceOrBoxer", Kinds("MagicHerb", "MagicHerb"),
                  NoPriceForHerbs()},
-        RuleCase{"NoBoxer", WithoutBoxer(), {"The level has no cashbox boxer: no customer can pay"}}),
+        RuleCase{"NoBoxer", WithoutBoxer(), {"The level has no cashbox boxer: no customer can pay"}},
+        RuleCase{"TheShopsTrashCan", Queue("[20002, 10002]", kTrashCan), {}},
+        RuleCase{"ATrashCanThatTakesOnlyPotions",
+                 Queue("[20002, 10002]",
+                       std::string(kTrashCan).insert(std::string(kTrashCan).size() - 1, kPotionsOnly)),
+                 {"The trash can \"TrashCan\" does not take MagicBook"}}),
     [](const ::testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelRulesTest, SavedIdsTheLevelNoLongerHasAreKeptAndWarnedAbout) {
