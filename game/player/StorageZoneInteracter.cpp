@@ -28,32 +28,69 @@ float StorageZoneInteracter::CalculateCooldown(int currentPaymentNumber) {
     return config.CooldownAfter(currentPaymentNumber);
 }
 
+namespace {
+template <typename T>
+void Forget(std::vector<InterfaceRef<T>>& waiting, const T* partner) {
+    std::erase_if(waiting, [partner](const InterfaceRef<T>& ref) { return ref.Is(partner) || !ref.IsAlive(); });
+}
+
+// The latest live partner set aside, taken off the list; null when none is left.
+template <typename T>
+T* TakeLatest(std::vector<InterfaceRef<T>>& waiting) {
+    while (!waiting.empty()) {
+        T* partner = waiting.back().Get();
+        waiting.pop_back();
+        if (partner != nullptr) return partner;
+    }
+    return nullptr;
+}
+}  // namespace
+
 bool StorageZoneInteracter::StartReceiveResources(IResourceSender* sender) {
-    if (!currentSender.IsEmpty()) StopReceiveResources(currentSender.Raw());
+    if (sender == nullptr) return false;
+    Forget(waitingSenders, sender);
+    if (IResourceSender* previous = currentSender.Get(); previous != nullptr && previous != sender)
+        waitingSenders.emplace_back(previous);
+    if (currentReceiveRoutine.IsRunning()) StopRoutine(currentReceiveRoutine);
     currentSender.Reset(sender);
     currentReceiveRoutine = StartRoutine(ReceiveRoutine(sender));
     return true;
 }
 
 bool StorageZoneInteracter::StartSendResources(IResourceReceiver* receiver) {
-    if (!currentReceiver.IsEmpty()) StopSendResources(currentReceiver.Raw());
+    if (receiver == nullptr) return false;
+    Forget(waitingReceivers, receiver);
+    if (IResourceReceiver* previous = currentReceiver.Get(); previous != nullptr && previous != receiver)
+        waitingReceivers.emplace_back(previous);
+    if (currentSendRoutine.IsRunning()) StopRoutine(currentSendRoutine);
     currentReceiver.Reset(receiver);
     currentSendRoutine = StartRoutine(SendRoutine(receiver));
     return true;
 }
 
 void StorageZoneInteracter::StopReceiveResources(IResourceSender* sender) {
-    if (sender == nullptr || !currentSender.Is(sender)) return;
+    if (sender == nullptr) return;
+    if (!currentSender.Is(sender)) {
+        Forget(waitingSenders, sender);
+        return;
+    }
     StopRoutine(currentReceiveRoutine);
     currentReceiveRoutine = engine::RoutineHandle();
     currentSender.Reset();
+    // Still standing in a zone set aside for this one: it serves again.
+    if (IResourceSender* next = TakeLatest(waitingSenders)) StartReceiveResources(next);
 }
 
 void StorageZoneInteracter::StopSendResources(IResourceReceiver* receiver) {
-    if (receiver == nullptr || !currentReceiver.Is(receiver)) return;
+    if (receiver == nullptr) return;
+    if (!currentReceiver.Is(receiver)) {
+        Forget(waitingReceivers, receiver);
+        return;
+    }
     StopRoutine(currentSendRoutine);
     currentSendRoutine = engine::RoutineHandle();
     currentReceiver.Reset();
+    if (IResourceReceiver* next = TakeLatest(waitingReceivers)) StartSendResources(next);
 }
 
 std::optional<ResourceType> StorageZoneInteracter::GetSendableType(IResourceReceiver& receiver) const {

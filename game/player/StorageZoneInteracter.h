@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/AssetRef.h"
 #include "engine/routines/Routine.h"
@@ -67,6 +68,10 @@ protected:
     InterfaceRef<IResourceReceiver> currentReceiver;
     engine::RoutineHandle currentReceiveRoutine;
     engine::RoutineHandle currentSendRoutine;
+    // Partners still touched but set aside for a newer one (two zones side by side overlap):
+    // when the newer one is left, the latest of these takes over again.
+    std::vector<InterfaceRef<IResourceSender>> waitingSenders;
+    std::vector<InterfaceRef<IResourceReceiver>> waitingReceivers;
 };
 
 }  // namespace magicshop

@@ -449,6 +449,36 @@ TEST(StorageZoneInteracter, TheNewestPartnerWinsAndOnlyTheCurrentPartnerCanStopT
     EXPECT_EQ(first->ObjectsCount(), 3) << "the older zone is not resumed";
 }
 
+// Two zones side by side overlap: a player entering both at once and stepping out of the newer
+// one still stands in the older one, which must serve him again.
+TEST(StorageZoneInteracter, LeavingTheNewerOfTwoTouchedPartnersResumesTheOlderOne) {
+    BackpackScene s;
+    auto* actor = Carrier(s, 10, Cadence(0.1f, 0, 0.1f));
+    BaseStorageZone* books = s.Storage({"A", "A", "A"}, 3);
+    BaseStorageZone* potions = s.Storage({"B", "B", "B"}, 3);
+    actor->StartReceiveResources(books);
+    actor->StartReceiveResources(potions);
+    actor->StopReceiveResources(potions);
+    EXPECT_EQ(actor->CurrentSender(), books);
+    s.harness.StepSeconds(1.0);
+    EXPECT_EQ(books->ObjectsCount(), 0) << "the older output hands over its items";
+    EXPECT_EQ(potions->ObjectsCount(), 3);
+    actor->StopReceiveResources(books);
+    EXPECT_EQ(actor->CurrentSender(), nullptr);
+
+    // The same for the shelves the backpack empties into.
+    BackpackStorageZone* shelfA = Shelf(s, {"A"}, 10);
+    BackpackStorageZone* shelfB = Shelf(s, {"B"}, 10);
+    actor->StartSendResources(shelfA);
+    actor->StartSendResources(shelfB);
+    actor->StopSendResources(shelfB);
+    EXPECT_EQ(actor->CurrentReceiver(), shelfA);
+    s.harness.StepSeconds(1.0);
+    EXPECT_EQ(shelfA->ObjectsCount(), 3);
+    actor->StopSendResources(shelfA);
+    EXPECT_EQ(actor->CurrentReceiver(), nullptr);
+}
+
 // ---- The player -------------------------------------------------------------------------------
 
 TEST(PlayerStorageInteracter, SendsOnlyOnceTheJoystickHasRestedLongEnough) {
