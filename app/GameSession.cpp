@@ -55,6 +55,8 @@ engine::PlatformSdkConfig SdkSettings(bool headless) {
         config.notifications.localStartTime = "2024-05-01 10:00:00";
     } else {
         config.readiness.timing = engine::PlatformReadinessCheck::Timing::FreeRunning;
+        // A person at the screen closes full-screen ads with their close button.
+        config.ads.viewerClosesFullscreen = true;
     }
     return config;
 }
@@ -110,6 +112,13 @@ bool GameSession::Start(std::string& error) {
         std::vector<engine::JoystickScriptStep> steps;
         if (!JoystickScript::Load(options_.joystickScript, steps, error)) return false;
         for (const auto& step : steps) script_->Append(step);
+        std::string text;
+        std::vector<ScriptedTaps::Tap> taps;
+        if (!engine::Storage::ReadAllText(options_.joystickScript, text) || !ScriptedTaps::Parse(text, taps, error)) {
+            error = "joystick script " + options_.joystickScript + ": " + error;
+            return false;
+        }
+        taps_ = ScriptedTaps(std::move(taps));
     }
     return true;
 }
@@ -151,6 +160,7 @@ void GameSession::ConnectJoystick() {
 }
 
 void GameSession::Step() {
+    taps_.Update(scene_->GetTime().time, *input_);
     scene_->Step();
 }
 

@@ -5,6 +5,7 @@
 #include "game/ui/ShopOpenerTriggerListener.h"
 #include "game/ui/ShopTab.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UpgradeBuyButton.h"
 #include "game/upgrades/UpgradeShopLogic.h"
 
 namespace magicshop {
@@ -16,6 +17,7 @@ void RegisterShopComponents() {
     components.Register<UIController>("UIController");
     components.Register<ShopOpenerTriggerListener>("ShopOpenerTriggerListener");
     components.Register<ChangeStateButtonSubscriber>("ChangeStateButtonSubscriber");
+    components.Register<UpgradeBuyButton>("UpgradeBuyButton");
 }
 
 }  // namespace magicshop
