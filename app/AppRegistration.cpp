@@ -15,6 +15,7 @@
 #include "game/bootstrap/BootstrapInputComponents.h"
 #include "game/bootstrap/StartComponents.h"
 #include "game/coins/CoinsRegistration.h"
+#include "game/customers/CustomersRegistration.h"
 #include "game/player/FixedStorageComponents.h"
 #include "game/player/InteractionComponents.h"
 #include "game/player/PlayerComponents.h"
@@ -62,6 +63,7 @@ void RegisterAllTypes() {
     RegisterUiComponents();
     RegisterShopComponents();
     RegisterCoinComponents();
+    RegisterCustomerComponents();
     RegisterTutorialComponents();
     RegisterServiceComponents();
 }

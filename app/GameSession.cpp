@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppRegistration.h"
+#include "app/DataDirectory.h"
 #include "app/EmbeddedLevel.h"
 #include "app/JoystickScript.h"
 #include "core/registry/RegistrySearchSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/sdk/SdkDispatchSystem.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Screen.h"
+#include "game/bootstrap/LocalDB.h"
 #include "game/player/Player.h"
 
 namespace magicshop::app {
@@ -76,13 +78,10 @@ bool GameSession::Start(std::string& error) {
     engine::Log::SetConsoleLevel(ConsoleLevel(options_.logLevel));
     engine::DevicePlatform::Set(options_.mobile ? engine::DevicePlatform::Kind::Mobile
                                                 : engine::DevicePlatform::Kind::Desktop);
-    if (!options_.dataDir.empty()) {
-        if (!engine::Storage::CreateDirectory(options_.dataDir)) {
-            error = "cannot use the data directory " + options_.dataDir;
-            return false;
-        }
-        engine::Storage::SetPersistentDataPath(options_.dataDir);
-    }
+    // Checked before anything is played: a run that cannot be saved would lose its progress.
+    dataDirectory_ = DataDirectoryOf(options_);
+    if (!PrepareDataDirectory(dataDirectory_, error)) return false;
+    engine::Storage::SetPersistentDataPath(dataDirectory_);
     engine::Random::Shared().Seed(options_.seed);
     engine::Screen::SetSize(options_.width, options_.height);
     engine::Screen::SetSafeArea(
@@ -180,6 +179,11 @@ void GameSession::End() {
     SetPaused(true);
     ended_ = true;
     scene_->ApplicationQuit();
+}
+
+bool GameSession::LastSaveFailed() const {
+    const LocalDB* db = scene_ ? scene_->FindObjectOfType<LocalDB>(true) : nullptr;
+    return db != nullptr && db->LastSaveFailed();
 }
 
 bool GameSession::ReachedEnd(std::string& endedBy) const {

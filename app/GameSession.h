@@ -42,6 +42,11 @@ public:
     // Ends the run as a phone ends an app: pause (the game is saved), then quit. Once only.
     void End();
 
+    // The game's last save (the pause of End, say) could not be written.
+    bool LastSaveFailed() const;
+    // Where the game is saved; set by Start.
+    const std::string& DataDirectory() const { return dataDirectory_; }
+
     // Whether the run has done what --frames or --seconds asked; `endedBy` names which.
     bool ReachedEnd(std::string& endedBy) const;
 
@@ -60,6 +65,7 @@ private:
     void ConnectJoystick();
 
     AppOptions options_;
+    std::string dataDirectory_;
     std::shared_ptr<engine::Clock> clock_;
     std::unique_ptr<engine::Scene> scene_;
     engine::InputSystem* input_ = nullptr;

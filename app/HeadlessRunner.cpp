@@ -15,6 +15,7 @@ using WallTime = std::chrono::steady_clock;
 double SecondsSince(WallTime::time_point start) {
     return std::chrono::duration<double>(WallTime::now() - start).count();
 }
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
@@ -28,11 +29,7 @@ int RunHeadless(const AppOptions& options) {
     }
     double loadSeconds = SecondsSince(loadStart);
 
-    FrameTimes times;
-    if (options.frames)
-        times.Reserve(static_cast<size_t>(*options.frames));
-    else if (options.seconds)
-        times.Reserve(static_cast<size_t>(std::ceil(*options.seconds / options.fixedDt)) + 1);
+    FrameTimes times;  // the same few kilobytes for a run of any length
 
     std::string endedBy;
     auto loopStart = WallTime::now();

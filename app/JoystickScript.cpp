@@ -22,6 +22,14 @@ bool ReadNumber(const Json& object, const char* name, double& out, std::string& 
     return problem.empty();
 }
 
+// The number named by the JSON reader's overflow message ("number overflow parsing '1e400'").
+std::string OverflowingNumber(const std::string& message) {
+    size_t open = message.find('\'');
+    size_t close = open == std::string::npos ? open : message.find('\'', open + 1);
+    if (close == std::string::npos) return "a number";
+    return message.substr(open + 1, close - open - 1);
+}
+
 // One step, or the reason it is wrong.
 bool ReadStep(const Json& json, engine::JoystickScriptStep& step, std::string& problem) {
     if (!json.is_object()) {
@@ -51,6 +59,13 @@ bool ReadStep(const Json& json, engine::JoystickScriptStep& step, std::string& p
         double x = 0, y = 0;
         if (!ReadNumber(*direction, "x", x, problem) && !problem.empty()) return false;
         if (!ReadNumber(*direction, "y", y, problem) && !problem.empty()) return false;
+        // A stick leans at most all the way: a longer direction keeps its heading at length 1.
+        // Shortened here, in double precision, where any finite length still has one.
+        double length = std::hypot(x, y);
+        if (length > 1) {
+            x /= length;
+            y /= length;
+        }
         step.direction = {static_cast<float>(x), static_cast<float>(y)};
     }
     return true;
@@ -71,8 +86,15 @@ bool JoystickScript::Load(const std::string& path, std::vector<engine::JoystickS
 bool JoystickScript::Parse(const std::string& text, const std::string& sourceName,
                            std::vector<engine::JoystickScriptStep>& steps, std::string& error) {
     steps.clear();
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::out_of_range& overflow) {
+        // Valid JSON, but a number beyond what a double holds (1e400): it has no finite value.
+        error = "joystick script " + sourceName + ": " + OverflowingNumber(overflow.what()) +
+                " is not a finite number";
+        return false;
+    } catch (const Json::exception&) {
         error = "joystick script " + sourceName + " is not valid JSON";
         return false;
     }

@@ -10,7 +10,8 @@ namespace magicshop::app {
 //   {"steps": [{"duration": 2.5, "direction": {"x": 0, "y": 1}},   pressed, pointing up
 //              {"duration": 1, "pressed": false}]}                  released
 // `pressed` defaults to true; `direction` to no deflection (a press that does not move the
-// stick). Each step lasts `duration` seconds of game time, one after another.
+// stick). Each step lasts `duration` seconds of game time, one after another. A direction longer
+// than 1 leans all the way in its heading.
 class JoystickScript {
 public:
     // False with a one-line reason naming the file when it cannot be read or a step is wrong.

@@ -7,8 +7,14 @@ namespace magicshop::app {
 int FinishRun(GameSession& session, const std::string& mode, const std::string& endedBy,
               const FrameTimes& times, double wallSeconds, double loadSeconds) {
     session.End();
+    int status = 0;
+    if (session.LastSaveFailed()) {
+        std::fprintf(stderr, "magicshop: the game could not be saved in %s: the progress of this run is lost\n",
+                     session.DataDirectory().c_str());
+        status = 1;
+    }
     const AppOptions& options = session.Options();
-    if (options.report.empty()) return 0;
+    if (options.report.empty()) return status;
     RunReport report = session.MakeReport();
     report.mode = mode;
     report.endedBy = endedBy;
@@ -23,7 +29,7 @@ int FinishRun(GameSession& session, const std::string& mode, const std::string& 
         std::fprintf(stderr, "magicshop: %s\n", error.c_str());
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace magicshop::app

@@ -7,7 +7,8 @@
 namespace magicshop::app {
 
 // The common end of a run in either mode: pause and quit the game, then write the report when
-// one was asked for. Returns the exit status (1 when the report cannot be written).
+// one was asked for. Returns the exit status: 1 when the last save or the report could not be
+// written, each said in one line.
 int FinishRun(GameSession& session, const std::string& mode, const std::string& endedBy,
               const FrameTimes& times, double wallSeconds, double loadSeconds);
 

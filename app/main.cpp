@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/OutputPaths.h"
 #include "app/SaveShow.h"
 #include "app/SignalHandling.h"
 #include "app/WindowRunner.h"
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
             return RunSaveShow(options, std::cout, std::cerr);
         case AppCommand::Run:
             break;
+    }
+    std::string error;
+    if (!CheckOutputPaths(options, error)) {
+        std::fprintf(stderr, "magicshop: %s\n", error.c_str());
+        return 1;
     }
     SignalHandling::Install();
     return options.headless ? RunHeadless(options) : RunWindow(options);

@@ -47,9 +47,13 @@ int MediatorSystem::AddValue(const TypeId& type, int marker, const ObjectSlot& v
     }
     IMediatorInterfaces kind;
     if (!TryFindInterfaceToAdd(type, marker, kind)) return -1;
-    if (withPermissions) permissionChecker_.SetPermission(type, permissionTypes);
-    if (kind == IMediatorInterfaces::IComponents) return componentList_.Add(type, value, value.Kind());
-    return singleComponentList_.Add(type, value, value.Kind(), setMode);
+    int index = kind == IMediatorInterfaces::IComponents
+                    ? componentList_.Add(type, value, value.Kind())
+                    : singleComponentList_.Add(type, value, value.Kind(), setMode);
+    // A refused registration (a single type already taken) leaves the registry as it was,
+    // permissions included: otherwise any caller could rewrite who may look a service up.
+    if (withPermissions && index >= 0) permissionChecker_.SetPermission(type, permissionTypes);
+    return index;
 }
 
 bool MediatorSystem::MayLookUp(const TypeId& caller, const TypeId& type) {

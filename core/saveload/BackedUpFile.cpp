@@ -1,28 +1,18 @@
 #include "core/saveload/BackedUpFile.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/storage/Storage.h"
 
 namespace magicshop {
 namespace {
 
-// The backup is the file's previous content. A hard link gives it without copying a byte: the
-// atomic write below puts the new content in a new file, so the link keeps the old one. Where
-// links are not supported, the content is copied.
+// The backup is the file's previous content, always a file of its own: a second name for the
+// saved file would follow it through a failed write and be the same file as the backup of the
+// next save. The copy is atomic, so the backup is whole even when the copy fails halfway.
 void KeepBackup(const std::string& path) {
-    namespace fs = std::filesystem;
     const std::string backup = BackedUpFile::BackupPath(path);
+    // Left by earlier versions, which staged the backup under this name.
     const std::string staging = backup + ".tmp";
-    std::error_code error;
-    fs::remove(staging, error);
-    fs::create_hard_link(path, staging, error);
-    if (!error) {
-        fs::rename(staging, backup, error);
-        if (!error) return;
-        fs::remove(staging, error);
-    }
+    if (engine::Storage::Exists(staging)) engine::Storage::Delete(staging);
     engine::Storage::CopyFile(path, backup);
 }
 

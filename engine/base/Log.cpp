@@ -2,7 +2,9 @@
 
 #include <execinfo.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -11,10 +13,54 @@
 namespace engine {
 namespace {
 
+// One subscription. Messages under way count their calls here, so that removing the subscription
+// can wait for them and later messages can see that it is gone.
+struct Subscription {
+    explicit Subscription(std::function<void(const LogMessage&)> h) : handler(std::move(h)) {}
+    std::function<void(const LogMessage&)> handler;
+    std::mutex mutex;
+    std::condition_variable idle;
+    int calls = 0;  // calls running now, on any thread
+    bool removed = false;
+};
+
 struct Subscriber {
     LogSubscription id;
-    std::shared_ptr<std::function<void(const LogMessage&)>> handler;
+    std::shared_ptr<Subscription> subscription;
 };
+
+// The subscriptions this thread is calling now (a handler that logs nests), so that a handler
+// may remove its own subscription without waiting for itself.
+thread_local std::vector<const Subscription*> callingOnThisThread;
+
+int CallsOnThisThread(const Subscription* subscription) {
+    return static_cast<int>(
+        std::count(callingOnThisThread.begin(), callingOnThisThread.end(), subscription));
+}
+
+// Calls the handler unless the subscription has been removed; the call counts as under way
+// until it returns.
+void Deliver(Subscription& subscription, const LogMessage& message) {
+    {
+        std::lock_guard<std::mutex> lock(subscription.mutex);
+        if (subscription.removed) return;
+        ++subscription.calls;
+    }
+    struct Done {
+        Subscription& subscription;
+        ~Done() {
+            callingOnThisThread.pop_back();
+            {
+                std::lock_guard<std::mutex> lock(subscription.mutex);
+                --subscription.calls;
+            }
+            subscription.idle.notify_all();
+        }
+    };
+    callingOnThisThread.push_back(&subscription);
+    Done done{subscription};
+    subscription.handler(message);
+}
 
 struct LogState {
     std::mutex mutex;
@@ -89,21 +135,35 @@ void Log::Write(LogLevel level, std::string_view text) {
         snapshot = s.subscribers;
     }
     LogMessage message{std::string(text), s.stackTraces.load() ? CaptureStackTrace() : std::string(), level};
-    for (const Subscriber& sub : snapshot) (*sub.handler)(message);
+    for (const Subscriber& sub : snapshot) Deliver(*sub.subscription, message);
 }
 
 LogSubscription Log::Subscribe(std::function<void(const LogMessage&)> handler) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     LogSubscription id = s.nextId++;
-    s.subscribers.push_back({id, std::make_shared<std::function<void(const LogMessage&)>>(std::move(handler))});
+    s.subscribers.push_back({id, std::make_shared<Subscription>(std::move(handler))});
     return id;
 }
 
 void Log::Unsubscribe(LogSubscription id) {
     LogState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::erase_if(s.subscribers, [id](const Subscriber& sub) { return sub.id == id; });
+    std::shared_ptr<Subscription> removed;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        auto it = std::find_if(s.subscribers.begin(), s.subscribers.end(),
+                               [id](const Subscriber& sub) { return sub.id == id; });
+        if (it == s.subscribers.end()) return;
+        removed = it->subscription;
+        s.subscribers.erase(it);
+    }
+    // Messages that took their list before the removal see the flag; calls already running on
+    // other threads are waited for. After this returns the handler is never called again, so its
+    // owner may be freed.
+    int own = CallsOnThisThread(removed.get());
+    std::unique_lock<std::mutex> lock(removed->mutex);
+    removed->removed = true;
+    removed->idle.wait(lock, [&] { return removed->calls <= own; });
 }
 
 void Log::SetConsoleLevel(LogLevel mostVerbose) { State().consoleLevel = static_cast<int>(mostVerbose); }

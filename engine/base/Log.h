@@ -30,8 +30,11 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     // Subscribers are called with the log's internal lock released, so a subscriber may log
-    // or unsubscribe; a subscriber removed during a message may still receive that one message.
+    // or unsubscribe (itself too).
     static LogSubscription Subscribe(std::function<void(const LogMessage&)> handler);
+    // Once this returns the handler is never called again: calls under way on other threads are
+    // waited for. A handler must therefore not remove a subscription whose handler, on another
+    // thread, is waiting to remove this one.
     static void Unsubscribe(LogSubscription id);
 
     // Messages of a lower importance than this are not printed to the console. Subscribers

@@ -19,9 +19,13 @@ struct Vector2 {
         return m > 1e-6f ? Vector2{x / m, y / m} : Vector2{};
     }
     // The vector shortened to at most maxLength, keeping its direction.
+    // The length is taken in double precision, so that a huge vector (1e20) still has one.
     Vector2 ClampedTo(float maxLength) const {
-        float m = Magnitude();
-        return m > maxLength && m > 0 ? Vector2{x * maxLength / m, y * maxLength / m} : *this;
+        double m = std::hypot(static_cast<double>(x), static_cast<double>(y));
+        if (!(m > maxLength) || !(m > 0)) return *this;
+        if (std::isinf(m)) return {};  // an infinite component has no direction to keep
+        double scale = maxLength / m;
+        return {static_cast<float>(x * scale), static_cast<float>(y * scale)};
     }
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return Vector2{a.x - b.x, a.y - b.y}.Magnitude(); }

@@ -18,8 +18,14 @@ void SdkLog::Write(std::string_view text) {
     std::string line = stamp;
     line += text;
     std::lock_guard lock(mutex_);
-    // A failure is logged by Storage; the SDK goes on, as a device whose disk is full does.
+    // A failure is logged by Storage, once: the SDK goes on without its log, as a device whose
+    // disk is full does, instead of warning at every line.
+    if (directoryFailed_) return;
     if (!directoryMade_) directoryMade_ = Storage::CreateDirectory(directory_);
+    if (!directoryMade_) {
+        directoryFailed_ = true;
+        return;
+    }
     Storage::AppendLine(path_, line);
 }
 

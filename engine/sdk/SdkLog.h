@@ -26,6 +26,7 @@ private:
     const SdkClock& clock_;
     std::mutex mutex_;  // keeps the lines of concurrent writers whole and in order
     bool directoryMade_ = false;
+    bool directoryFailed_ = false;
 };
 
 }  // namespace engine

@@ -158,6 +158,10 @@ std::string Storage::PersistentDataPath() {
     return path;
 }
 
+std::string Storage::DefaultPersistentDataPath() {
+    return DefaultDataPath();
+}
+
 void Storage::SetPersistentDataPath(std::string path) {
     DataPathState& state = DataPath();
     std::lock_guard<std::mutex> lock(state.mutex);

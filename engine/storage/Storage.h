@@ -13,6 +13,8 @@ class Storage {
     // The directory where the app keeps its data, created on demand: the one set with
     // SetPersistentDataPath, else $XDG_DATA_HOME/magicshop, else ~/.local/share/magicshop.
     static std::string PersistentDataPath();
+    // Where PersistentDataPath points when none is set, without creating it.
+    static std::string DefaultPersistentDataPath();
     // Empty restores the default.
     static void SetPersistentDataPath(std::string path);
 

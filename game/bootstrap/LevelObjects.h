@@ -6,12 +6,19 @@
 
 namespace magicshop {
 
+class CashboxLogic;
+class NpcManager;
+
 // References to the level's main objects, authored with the level from its own children.
 struct LevelObjects {
     // The first Player among the level's descendants.
     engine::Ref<Player> player;
+    // The first CashboxLogic among the level's descendants; the cashbox queue reads it.
+    engine::Ref<CashboxLogic> cashboxLogic;
+    // The customer manager of the scene.
+    engine::Ref<NpcManager> npcManager;
 
-    void Fields(engine::FieldVisitor& visitor) { engine::Visit(visitor, "player", player); }
+    void Fields(engine::FieldVisitor& visitor);
 };
 
 }  // namespace magicshop

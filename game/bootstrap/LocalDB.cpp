@@ -5,6 +5,11 @@
 #include "engine/base/Log.h"
 
 namespace magicshop {
+namespace {
+
+constexpr const char* kNotLoadedYet = "The saved game is not loaded yet: this pause saves nothing";
+
+}  // namespace
 
 void LocalDB::Awake() {
     MC::Instance()->Add<LocalDB>(this, SetMode::None);
@@ -18,6 +23,7 @@ void LocalDB::InitData() {
     }
     // The backpack always starts empty.
     projectData_.playerDb->storedResourceAmounts.Clear();
+    loaded_ = true;
 
     const auto& mediator = MC::Instance();
     mediator->Add<LocalDB>(this, SetMode::Force);
@@ -35,8 +41,14 @@ void LocalDB::InitDefaultData() {
 }
 
 void LocalDB::OnApplicationPause(bool paused) {
-    // The result is not used: a failed save is logged, and the next pause tries again.
-    if (paused) SLComponent::Instance()->TrySave(projectData_);
+    if (!paused) return;
+    if (!loaded_) {
+        engine::Log::Info(kNotLoadedYet);
+        return;
+    }
+    // A failed save is logged by the save system; the next pause tries again, and the app ends
+    // a run whose last save failed with a failure status.
+    lastSaveFailed_ = !SLComponent::Instance()->TrySave(projectData_);
 }
 
 }  // namespace magicshop

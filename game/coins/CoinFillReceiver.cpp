@@ -1,5 +1,7 @@
 #include "game/coins/CoinFillReceiver.h"
 
+#include <algorithm>
+
 #include "game/coins/CoinFlight.h"
 #include "game/coins/CoinReceiverRef.h"
 
@@ -49,13 +51,18 @@ bool CoinFillReceiver::TryReceiveCoin(const std::shared_ptr<CoinData>& coin) {
                 coin->ReturnToPool();
             }
         },
-        // A coin destroyed in the air never lands: its value is missing again.
+        // A coin destroyed in the air never lands, but it was paid when it left the sender: it
+        // counts as landed, quietly (this happens as the scene goes away, when nothing may be built).
         [self, value] {
-            if (auto* receiver = static_cast<CoinFillReceiver*>(self.Get()))
+            if (auto* receiver = static_cast<CoinFillReceiver*>(self.Get())) {
                 receiver->fliedCoinAmount -= value;
+                receiver->receivedCoinAmount =
+                    std::min(receiver->requiredCoinAmount, receiver->receivedCoinAmount + value);
+            }
         });
     if (!flying) return false;
     fliedCoinAmount += value;
+    acceptedCallback_.Invoke();
     return true;
 }
 

@@ -11,13 +11,17 @@ namespace magicshop {
 
 // Counts coins towards a target (a building site's price). Coins in the air count against the
 // target, so no more coins are accepted than are missing; the count rises when a coin lands, and
-// reaching the target raises CoinFilledCallback once.
+// reaching the target raises CoinFilledCallback once. A coin is paid when it is handed over
+// (AcceptedCallback, the moment the sender's count drops): its flight is only its picture, and
+// one destroyed in the air stays paid.
 class CoinFillReceiver : public ICoinReceiever {
 public:
     CoinFillReceiver() = default;
 
     engine::Event<>& ReceivedCallback() override { return receivedCallback_; }
     engine::Event<>& CoinFilledCallback() { return coinFilledCallback_; }
+    // Raised when a coin has been accepted and is in the air.
+    engine::Event<>& AcceptedCallback() { return acceptedCallback_; }
 
     // In-flight value + landed value below the target.
     bool CanReceive() const override;
@@ -51,6 +55,7 @@ private:
 
     engine::Event<> receivedCallback_;
     engine::Event<> coinFilledCallback_;
+    engine::Event<> acceptedCallback_;
 };
 
 }  // namespace magicshop

@@ -20,19 +20,19 @@ bool PlayerCoinReceiver::TryReceiveCoin(const std::shared_ptr<CoinData>& coin) {
         engine::Log::Warning(NoAnchor);
         return false;
     }
-    // The wallet is the saved record, which outlives the player: a coin that lands after the
-    // receiver went away still counts.
     CoinReceiverRef self(this);
-    std::shared_ptr<PlayerDB> wallet = playerDB;
-    return CoinFlight::JumpToDynamic(
+    bool flying = CoinFlight::JumpToDynamic(
         *coin, *anchor, jumpDuration,
-        [self, wallet, coin] {
-            if (wallet) wallet->coins.SetValue(wallet->coins.Value() + coin->Value());
+        [self, coin] {
             coin->ReturnToPool();
             if (auto* receiver = static_cast<PlayerCoinReceiver*>(self.Get()))
                 receiver->InvokeReceievedCallback();
         },
         nullptr);
+    // The coin is the player's from the moment it is handed over, when the sender's saved count
+    // drops: the wallet rises now, so a save while it flies finds it in exactly one place.
+    if (flying && playerDB) playerDB->coins.SetValue(playerDB->coins.Value() + coin->Value());
+    return flying;
 }
 
 }  // namespace magicshop

@@ -12,7 +12,8 @@
 namespace magicshop {
 
 // The player's wallet as a coin receiver: coins jump to the player's coin anchor, following it
-// while the player walks, and each landing adds the coin's value to PlayerDB.coins.
+// while the player walks. A coin's value is added to PlayerDB.coins when it is handed over (the
+// sender's count drops at that moment), and ReceivedCallback follows its landing.
 class PlayerCoinReceiver : public ICoinReceiever {
 public:
     static constexpr std::string_view NoAnchor = "The player's coin receiver has no coin anchor.";

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/serialization/FieldVisitor.h"
 
 namespace magicshop {
@@ -17,6 +20,12 @@ public:
     int maxResourcesAmount = 0;
     // The number of kinds a shopping list is cut down towards.
     int maxNeededResourcesTypesAmount = 0;
+
+    // Brings the record to the nearest values the spawner can work with: no negative customer
+    // count or pause, a longest pause not shorter than the shortest, a kind asked for at least
+    // once and never more than the largest count below the smallest, at least one kind per list.
+    // Returns the names of the fields it changed.
+    std::vector<std::string> Correct();
 
     void Fields(engine::FieldVisitor& visitor);
 };

@@ -59,6 +59,13 @@ engine::Transform* BackpackStorageZone::SlotTransform(int index) const {
     return slot ? slot->transform() : nullptr;
 }
 
+engine::Transform* BackpackStorageZone::SlotOfContained(const engine::Ref<IBaseResource>& item) const {
+    std::shared_ptr<ResourceList> items = ContainedObjects();
+    for (size_t i = items->size(); i-- > 0;)
+        if ((*items)[i] == item) return SlotTransform(static_cast<int>(i));
+    return nullptr;
+}
+
 void BackpackStorageZone::UpdateBackpackSlotsPool() {
     if (!logic) return;
     engine::Scene& scene = GetScene();
@@ -116,7 +123,10 @@ bool BackpackStorageZone::TryReceive(const engine::Ref<IBaseResource>& target) {
         --zone->fliedResourceNumber;
         if (zone->logic) zone->logic->TryReplenish(target);
         IBaseResource* item = target.Get();
-        engine::Transform* into = slotRef.Get();
+        // The slot of the place the item takes in the contents: a pop while it flew has packed
+        // the stack down, so the slot it flew to may now belong to the item below it.
+        engine::Transform* into = zone->SlotOfContained(target);
+        if (into == nullptr) into = slotRef.Get();
         if (item != nullptr && into != nullptr) zone->BindToAnchor(*item, *into);
         zone->ReceivedCallback().Invoke();
     });
@@ -144,12 +154,31 @@ bool BackpackStorageZone::TryPop(const ResourceType& type, engine::Ref<IBaseReso
     return true;
 }
 
+bool BackpackStorageZone::TryPutBack(const engine::Ref<IBaseResource>& item, int index) {
+    if (!CheckInitialized()) return false;
+    IBaseResource* live = item.Get();
+    if (live == nullptr) return false;
+    if (!backpackLogic->TryPutBack(item, index)) return false;
+    if (engine::Transform* slot = SlotOfContained(item)) BindToAnchor(*live, *slot);
+    RefreshPositionResources();
+    ReceivedCallback().Invoke();
+    return true;
+}
+
+int BackpackStorageZone::IndexOfLast(const ResourceType& type) const {
+    return backpackLogic ? backpackLogic->FindLast(type) : -1;
+}
+
+engine::Vector3 BackpackStorageZone::OffsetOf(const IBaseResource& item) const {
+    const engine::Vector3* offset = resourcesOffsetPreferences.Find(item.Type());
+    return offset ? *offset : engine::Vector3::Zero();
+}
+
 void BackpackStorageZone::BindToAnchor(IBaseResource& item, engine::Transform& anchor) {
     engine::Transform& transform = *item.CacheTransform();
     previousResourceParents[&transform] = engine::Ref<engine::Transform>(transform.Parent());
     transform.SetParent(&anchor, true);
-    const engine::Vector3* offset = resourcesOffsetPreferences.Find(item.Type());
-    transform.SetLocalPosition(offset ? *offset : engine::Vector3::Zero());
+    transform.SetLocalPosition(OffsetOf(item));
 }
 
 void BackpackStorageZone::RefreshPositionResources() {
@@ -160,7 +189,7 @@ void BackpackStorageZone::RefreshPositionResources() {
         if (item == nullptr || slot == nullptr) continue;
         engine::Transform& transform = *item->CacheTransform();
         transform.SetParent(slot, true);
-        transform.SetLocalPosition(engine::Vector3::Zero());
+        transform.SetLocalPosition(OffsetOf(*item));
     }
 }
 

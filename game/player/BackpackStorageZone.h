@@ -51,6 +51,12 @@ public:
     bool TryPop(engine::Ref<IBaseResource>& item) override;
     // The most recent item of `type`; the rest are re-seated, then SentCallback is raised.
     virtual bool TryPop(const ResourceType& type, engine::Ref<IBaseResource>& item);
+    // Takes back an item just popped by kind that its receiver refused: it goes back to
+    // `index` of the contents (where the pop took it from), is bound to its slot and
+    // ReceivedCallback is raised. False when the item is gone or the backpack is full.
+    virtual bool TryPutBack(const engine::Ref<IBaseResource>& item, int index);
+    // Where in the contents the next pop of `type` takes its item from; -1 when none is carried.
+    int IndexOfLast(const ResourceType& type) const;
     void Init(std::shared_ptr<ResourceList> list, int capacity) override;
 
     virtual engine::Transform* Anchor() const;
@@ -85,6 +91,10 @@ protected:
     // with a spin axis of three whole-number components drawn from 0 to 359.
     void UpdateBackpackSlotsPool();
     engine::Transform* SlotTransform(int index) const;
+    // The slot of the item's place in the contents; null when it is not carried.
+    engine::Transform* SlotOfContained(const engine::Ref<IBaseResource>& item) const;
+    // Where a carried item sits in its slot: its kind's offset, or the slot's origin.
+    engine::Vector3 OffsetOf(const IBaseResource& item) const;
 
     int fliedResourceNumber = 0;
     std::unordered_map<const engine::Transform*, engine::Ref<engine::Transform>> previousResourceParents;

@@ -1,5 +1,6 @@
 #include "game/player/BackpackZoneLogic.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -41,6 +42,16 @@ void BackpackZoneLogic::AddItemOnResourceTypeData(const engine::Ref<IBaseResourc
         list = resourceTypeData.Find(item->Type());
     }
     list->push_back(resource);
+}
+
+bool BackpackZoneLogic::TryPutBack(const engine::Ref<IBaseResource>& item, int index) {
+    if (!CheckReady()) return false;
+    if (ObjectsCount() >= Capacity()) return false;
+    int at = std::clamp(index, 0, static_cast<int>(containedObjects->size()));
+    containedObjects->insert(containedObjects->begin() + at, item);
+    AddItemOnResourceTypeData(item);
+    ReplenishedCallback.Invoke();
+    return true;
 }
 
 int BackpackZoneLogic::FindLast(const ResourceType& type) const {

@@ -36,6 +36,11 @@ public:
     // SentCallback. False, with an empty result, when no item of that kind is carried.
     virtual bool TryPopObject(const ResourceType& type, engine::Ref<IBaseResource>& result);
     virtual void AddItemOnResourceTypeData(const engine::Ref<IBaseResource>& resource);
+    // Puts an item that was just popped by kind back at `index` of the item list (clamped to
+    // the list) and on top of its kind's list, where the pop took it from. False when full.
+    virtual bool TryPutBack(const engine::Ref<IBaseResource>& item, int index);
+    // Position in the item list of the most recent live item of `type`; -1 when none.
+    int FindLast(const ResourceType& type) const;
 
     // Slot `index` of the grid in `anchor`'s local space (the world position when there is no
     // anchor); computed once per slot.
@@ -49,8 +54,6 @@ public:
     int CountOf(const ResourceType& type) const;
 
 protected:
-    // Position in the item list of the most recent live item of `type`; -1 when none.
-    int FindLast(const ResourceType& type) const;
     // Removes `item` from its kind's list (the most recent entry equal to it).
     void RemoveFromTypeData(const ResourceType& type, const engine::Ref<IBaseResource>& item);
     bool CheckReady() const;

@@ -25,7 +25,7 @@ int Interacter::IndexOf(const IInteractable* zone) const {
     return -1;
 }
 
-void Interacter::ForgetDestroyed() {
+void Interacter::ForgetDestroyed() const {
     std::erase_if(interactables, [](const InterfaceRef<IInteractable>& zone) { return !zone.IsAlive(); });
 }
 

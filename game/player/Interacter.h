@@ -42,14 +42,23 @@ public:
     void StopReceiveResources(IResourceSender* sender) override {}
     void StopSendResources(IResourceReceiver* receiver) override {}
 
-    bool IsInteracting() const { return !interactables.empty(); }
-    // The zones touched, in the order they were entered.
-    const std::vector<InterfaceRef<IInteractable>>& Interactables() const { return interactables; }
+    // Whether a live zone is touched: a zone destroyed under the actor (a finished building
+    // site) reports no exit, and no longer counts.
+    bool IsInteracting() const {
+        ForgetDestroyed();
+        return !interactables.empty();
+    }
+    // The live zones touched, in the order they were entered.
+    const std::vector<InterfaceRef<IInteractable>>& Interactables() const {
+        ForgetDestroyed();
+        return interactables;
+    }
 
 protected:
     void OnDisable() override;
 
-    std::vector<InterfaceRef<IInteractable>> interactables;
+    // Pruned of destroyed zones whenever it is read.
+    mutable std::vector<InterfaceRef<IInteractable>> interactables;
 
 private:
     void HandleTriggerEnter(engine::Collider& other);
@@ -57,7 +66,7 @@ private:
     static IInteractable* FindInteractable(engine::Collider& other);
     int IndexOf(const IInteractable* zone) const;
     // Zones destroyed while touched can no longer report their exit; they are forgotten.
-    void ForgetDestroyed();
+    void ForgetDestroyed() const;
 
     engine::Event<engine::Ref<IBaseResource>> receivedResourceCallback_;
     engine::Event<engine::Ref<IBaseResource>> sentResourceCallback_;

@@ -106,10 +106,15 @@ engine::Routine StorageZoneInteracter::SendRoutine(IResourceReceiver* receiver) 
         }
         std::optional<ResourceType> kind = GetSendableType(*to);
         engine::Ref<IBaseResource> item;
+        int from = kind ? zone->IndexOfLast(*kind) : -1;
         if (kind && zone->TryPop(*kind, item)) {
-            ++paid;
-            to->TryReceive(item);
-            SentResourceCallback().Invoke(item);
+            if (to->TryReceive(item)) {
+                ++paid;
+                SentResourceCallback().Invoke(item);
+            } else {
+                // A refused item stays in the backpack, where it was.
+                zone->TryPutBack(item, from);
+            }
             co_await engine::WaitForSeconds(CalculateCooldown(paid));
         }
         co_await engine::NextFrame();

@@ -17,6 +17,9 @@ void BuildingZone::Init(int instancedId, int neededCoinsNumber) {
     coinReceiver->ReceivedCallback().Subscribe(this, &BuildingZone::RaiseReceived);
     coinReceiver->ReceivedCallback().Subscribe(this, &BuildingZone::UpdateRemainingCoinsData);
     coinReceiver->CoinFilledCallback().Subscribe(this, &BuildingZone::RaiseBuilt);
+    // A coin handed over has left the player's saved wallet: the saved missing amount counts it
+    // at once, so that a save while it flies finds it in exactly one place.
+    coinReceiver->AcceptedCallback().Subscribe(this, &BuildingZone::SaveRemainingCoins);
     UpdateRemainingCoinsData();
 }
 
@@ -34,9 +37,14 @@ int BuildingZone::RemainingCoinAmount() const {
 
 void BuildingZone::UpdateRemainingCoinsData() {
     if (coinReceiver == nullptr) return;
-    int remaining = coinReceiver->RemainingCoinAmount();
-    if (levelDB != nullptr) levelDB->buildingsDataDictionary.Set(instanceId, remaining);
-    if (engine::Text* text = remainingCoinsText.Get()) text->SetText(std::to_string(remaining));
+    SaveRemainingCoins();
+    if (engine::Text* text = remainingCoinsText.Get())
+        text->SetText(std::to_string(coinReceiver->RemainingCoinAmount()));
+}
+
+void BuildingZone::SaveRemainingCoins() {
+    if (coinReceiver != nullptr && levelDB != nullptr)
+        levelDB->buildingsDataDictionary.Set(instanceId, coinReceiver->RemainingCoinAmount());
 }
 
 void BuildingZone::OnTriggerEnter(engine::Collider& other) {

@@ -18,8 +18,8 @@ namespace magicshop {
 // The building site of an unpaid station: a pad showing the coins still missing. A body that
 // carries a coin sender (the player) pays into the site's fill receiver while it is inside the
 // site's trigger volume. The missing amount is saved in the level record under the controller's
-// identifier when the site opens and after every landed coin; coins in the air already count as
-// paid (they have left the wallet).
+// identifier when the site opens and whenever a coin is handed over or lands: a coin in the air
+// already counts as paid, since it has left the wallet.
 class BuildingZone : public engine::Component, public ICoinReceiever {
 public:
     BuildingZone() { RequestFrameCalls(0); }
@@ -59,6 +59,7 @@ protected:
 
 private:
     void UpdateRemainingCoinsData();
+    void SaveRemainingCoins();
     void RaiseReceived() { receivedCallback_.Invoke(); }
     void RaiseBuilt() { BuiltCallback.Invoke(); }
 

@@ -1,6 +1,7 @@
 #include "kit/transfer/SendResourcesHelper.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -60,14 +61,20 @@ bool SendResourcesHelper::TrySendAt(int index, Receiver& receiver) {
     if (isCheckingBeforeResourceSentDelegateSet_ && !checkingBeforeResourceSentDelegate_(item)) return false;
     ResourcePreSentCallback.Invoke(item, &receiver);
     // A handler may have changed the list: the item is removed where it is now.
+    std::ptrdiff_t at = -1;
     if (index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == item) {
-        list.erase(list.begin() + index);
+        at = index;
     } else if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
-        list.erase(it);
+        at = it - list.begin();
     }
-    bool received = receiver.TryReceive(item);
+    if (at >= 0) list.erase(list.begin() + at);
+    if (!receiver.TryReceive(item)) {
+        // A refused item stays the owner's, where it was: otherwise it would belong to nobody.
+        if (at >= 0) list.insert(list.begin() + std::min<std::ptrdiff_t>(at, std::ssize(list)), item);
+        return false;
+    }
     ResourceSentCallback.Invoke(item);
-    return received;
+    return true;
 }
 
 }  // namespace magicshop

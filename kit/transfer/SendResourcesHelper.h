@@ -59,7 +59,8 @@ public:
     void SetFindResourceStrategyType(FindResourceStrategyType value) { findResourceStrategyType_ = value; }
 
     // One send attempt to the receiver: what its TryReceive returned, false when nothing was
-    // handed over. The item leaves the owner's list as soon as it is handed over.
+    // handed over. The item leaves the owner's list as it is handed over; one that the receiver
+    // refuses goes back to its place in the list, and ResourceSentCallback is not raised for it.
     bool TrySendOne(Receiver& receiver);
     // Hands the item at `index` of the owner's list to the receiver (the attempt's last step).
     bool TrySendAt(int index, Receiver& receiver);

@@ -68,11 +68,18 @@ public:
         return true;
     }
 
-    // TryUpgrade with the identifier's stored level; false when none is stored.
+    // Tells the object its stored level again (after a load, say); false when no level is
+    // stored. The stored level stays as it is: re-applying a saved level is no upgrade.
     bool TryActualizeLevel(const T& identifier) override {
         const int* stored = IdentifierIsMissing(identifier) ? nullptr : upgradablesLevels_->Find(identifier);
         if (stored == nullptr) return false;
-        return TryUpgrade(identifier, *stored);
+        IUpgradable* upgradable = FindLive(identifier);
+        if (upgradable == nullptr) {
+            engine::Log::Warning(UpgradableNotFound);
+            return false;
+        }
+        upgradable->Upgrade(*stored);
+        return true;
     }
 
     // The stored level: false and 0 when none is stored; false and -1 for a missing identifier.

@@ -60,14 +60,22 @@ void AdController::SubscribeOnEvents() {
     unsubscribers_.push_back(
         Listen(sdk.Rewarded.LoadFailed,
                [this](const std::string&, const engine::AdErrorInfo&) { RewardedPreload(); }));
+    // A view closed before its end pays nothing: the SDK reports only that it was hidden. The
+    // reward of a completed view comes just before, and has freed the request already.
+    unsubscribers_.push_back(Listen(sdk.Rewarded.Hidden, [this](const std::string&, const engine::AdInfo&) {
+        if (!canRewardedCall) RewardedFailure();
+    }));
     unsubscribers_.push_back(Listen(
         sdk.Rewarded.Hidden, [this](const std::string&, const engine::AdInfo&) { RewardedPreload(); }));
     unsubscribers_.push_back(
         Listen(sdk.Rewarded.LoadFailed,
                [this](const std::string&, const engine::AdErrorInfo&) { RewardedFailure(); }));
-    unsubscribers_.push_back(
-        Listen(sdk.Rewarded.DisplayFailed, [this](const std::string&, const engine::AdErrorInfo&,
-                                                  const engine::AdInfo&) { RewardedFailure(); }));
+    // The advertisement that failed to display is used up: load the next one.
+    unsubscribers_.push_back(Listen(sdk.Rewarded.DisplayFailed,
+                                    [this](const std::string&, const engine::AdErrorInfo&, const engine::AdInfo&) {
+                                        RewardedFailure();
+                                        RewardedPreload();
+                                    }));
     unsubscribers_.push_back(Listen(
         sdk.Rewarded.ReceivedReward,
         [this](const std::string&, const engine::AdReward&, const engine::AdInfo&) { RewardedSuccess(); }));
@@ -107,8 +115,14 @@ void AdController::TryShowRewarded(std::function<void(bool)> callback) {
     }
     if (!canRewardedCall) return;
     onCurrentRewardedViewed = std::move(callback);
-    ad->ShowRewarded();
     canRewardedCall = false;
+    if (ad->ShowRewarded()) return;
+    // None was ready: nothing will be shown and no notification will come. The request is freed
+    // at once, so that the next press can show one, and a new load starts, with a new budget (a
+    // press is a fresh wish to watch, not a retry).
+    RewardedFailure();
+    rewardedCurrentCallAmount = 0;
+    RewardedPreload();
 }
 
 void AdController::RewardedSuccess() {

@@ -38,7 +38,9 @@ public:
     // A shop item was destroyed.
     void CloseShopRewardedView() override;
     // Shows the rewarded advertisement unless one is under way; `callback` gets true when the
-    // reward was earned, false when the advertisement failed to load or to display.
+    // reward was earned, false when the advertisement failed to load or to display, was closed
+    // before its end, or was not ready. Every view that pays nothing frees the request and
+    // loads the next advertisement, so the next press can show one.
     void TryShowRewarded(std::function<void(bool)> callback) override;
 
     void Fields(engine::FieldVisitor& visitor) override;

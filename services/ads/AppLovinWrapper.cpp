@@ -154,8 +154,9 @@ void AppLovinWrapper::CreatRewarded(bool showImmediate) {
     });
 }
 
-void AppLovinWrapper::ShowRewarded() {
-    if (auto rewarded = Rewarded()) rewarded->ShowRewarded();
+bool AppLovinWrapper::ShowRewarded() {
+    auto rewarded = Rewarded();
+    return rewarded && rewarded->ShowRewarded();
 }
 
 }  // namespace magicshop

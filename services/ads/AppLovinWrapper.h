@@ -69,7 +69,7 @@ public:
     void CreatInterstitial(bool showImmediate) override;
     void ShowInterstitial() override;
     void CreatRewarded(bool showImmediate) override;
-    void ShowRewarded() override;
+    bool ShowRewarded() override;
 
     // The placements; null before Init.
     std::shared_ptr<AppLovinBanner> Banner() const;

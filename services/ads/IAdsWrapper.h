@@ -24,7 +24,9 @@ public:
     virtual void CreatInterstitial(bool showImmediate) = 0;
     virtual void ShowInterstitial() = 0;
     virtual void CreatRewarded(bool showImmediate) = 0;
-    virtual void ShowRewarded() = 0;
+    // True when a ready rewarded advertisement was handed to the SDK to show; false when none
+    // was ready (nothing is shown and no notification follows).
+    virtual bool ShowRewarded() = 0;
 };
 
 }  // namespace magicshop

@@ -2,6 +2,11 @@
 // PNG writer and reader, and the light.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,11 +33,46 @@ TEST(JoystickScript, ReadsStepsWithTheirDefaults) {
         << error;
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_DOUBLE_EQ(steps[0].duration, 2.5);
-    EXPECT_EQ(steps[0].direction, (engine::Vector2{0.5f, -1}));
+    // (0.5, -1) is longer than 1: the stick leans all the way in that heading.
+    EXPECT_NEAR(steps[0].direction.x, 0.5 / std::sqrt(1.25), 1e-6);
+    EXPECT_NEAR(steps[0].direction.y, -1 / std::sqrt(1.25), 1e-6);
     EXPECT_TRUE(steps[0].pressed);
     EXPECT_FALSE(steps[1].pressed);
     EXPECT_EQ(steps[2].direction, (engine::Vector2{0, 0}));
     EXPECT_TRUE(steps[2].pressed);
+}
+
+TEST(JoystickScript, DirectionsLongerThanOneLeanAllTheWayInTheirHeading) {
+    struct Case {
+        const char* direction;
+        engine::Vector2 expected;
+    };
+    for (const Case& c : {
+             Case{R"({"x": 1e20, "y": 0})", {1, 0}},
+             Case{R"({"x": -3, "y": 4})", {-0.6f, 0.8f}},
+             Case{R"({"x": 1e300, "y": 1e300})", {0.70710678f, 0.70710678f}},
+             Case{R"({"x": 0.3, "y": -0.4})", {0.3f, -0.4f}},
+         }) {
+        std::vector<engine::JoystickScriptStep> steps;
+        std::string error;
+        std::string text = std::string(R"({"steps": [{"duration": 1, "direction": )") + c.direction + "}]}";
+        ASSERT_TRUE(JoystickScript::Parse(text, "s.json", steps, error)) << error;
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_NEAR(steps[0].direction.x, c.expected.x, 1e-6) << c.direction;
+        EXPECT_NEAR(steps[0].direction.y, c.expected.y, 1e-6) << c.direction;
+    }
+}
+
+TEST(JoystickScript, NumbersBeyondADoubleAreNamedAsNotFinite) {
+    for (const char* number : {"1e400", "-1e400"}) {
+        for (std::string field : {R"("duration": NUMBER)", R"("duration": 1, "direction": {"x": NUMBER})"}) {
+            field.replace(field.find("NUMBER"), 6, number);
+            std::vector<engine::JoystickScriptStep> steps;
+            std::string error;
+            EXPECT_FALSE(JoystickScript::Parse("{\"steps\": [{" + field + "}]}", "s.json", steps, error));
+            EXPECT_EQ(error, std::string("joystick script s.json: ") + number + " is not a finite number");
+        }
+    }
 }
 
 TEST(JoystickScript, RejectsWrongStepsByPlace) {
@@ -65,15 +105,43 @@ TEST(JoystickScript, RejectsWrongStepsByPlace) {
     }
 }
 
-TEST(FrameTimes, PercentilesAreNearestRank) {
+TEST(FrameTimes, PercentilesAreNearestRankWithinTheStatedError) {
     FrameTimes times;
     EXPECT_EQ(times.Percentile(99), 0);
     for (int i = 100; i >= 1; --i) times.Add(i);  // 1 ms to 100 ms, out of order
-    EXPECT_DOUBLE_EQ(times.Percentile(50), 50);
-    EXPECT_DOUBLE_EQ(times.Percentile(99), 99);
-    EXPECT_DOUBLE_EQ(times.Percentile(100), 100);
-    EXPECT_DOUBLE_EQ(times.Percentile(0), 1);
+    const double error = FrameTimes::kRelativeError;
+    EXPECT_NEAR(times.Percentile(50), 50, 50 * error);
+    EXPECT_NEAR(times.Percentile(99), 99, 99 * error);
+    EXPECT_DOUBLE_EQ(times.Percentile(100), 100) << "the largest is exact";
+    EXPECT_DOUBLE_EQ(times.Percentile(0), 1) << "the smallest is exact";
     EXPECT_DOUBLE_EQ(times.Max(), 100);
+    EXPECT_EQ(times.Count(), 100u);
+}
+
+TEST(FrameTimes, ManyFramesOfWidelySpreadDurationsKeepTheirPercentiles) {
+    // A million frames from 0.2 µs to 20 s; the true nearest-rank values are computed here.
+    FrameTimes times;
+    std::vector<double> all;
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 1'000'000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        double ms = 2e-4 * std::pow(1e8, unit);
+        times.Add(ms);
+        all.push_back(ms);
+    }
+    std::sort(all.begin(), all.end());
+    for (double p : {1.0, 10.0, 50.0, 90.0, 99.0, 99.9}) {
+        double expected = all[static_cast<size_t>(std::ceil(p / 100 * all.size())) - 1];
+        double got = times.Percentile(p);
+        if (expected < FrameTimes::kSmallestMs) {
+            EXPECT_LE(got, FrameTimes::kSmallestMs * (1 + FrameTimes::kRelativeError)) << p;
+        } else {
+            EXPECT_NEAR(got, expected, expected * FrameTimes::kRelativeError) << p;
+        }
+    }
+    EXPECT_DOUBLE_EQ(times.Max(), all.back());
+    EXPECT_DOUBLE_EQ(times.Percentile(0), all.front());
 }
 
 TEST(RunReport, HasTheAgreedMembers) {

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "AppTestSupport.h"
@@ -100,6 +103,35 @@ TEST_F(HeadlessRun, AFinishedRunLeavesItsSavedGame) {
     EXPECT_EQ(saved.find_first_not_of("0123456789ABCDEF"), std::string::npos) << "the save is upper-case hex";
 }
 
+// A directory that exists and that this process cannot write in: one of ours made read-only, or
+// for root, whom permissions do not stop, the kernel's /sys. Empty when there is none.
+std::string UnwritableDirectory(const std::filesystem::path& scratch) {
+    auto writable = [](const std::filesystem::path& directory) {
+        std::filesystem::path probe = directory / "probe";
+        int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    };
+    std::filesystem::path own = scratch / "read-only";
+    std::filesystem::create_directories(own);
+    using std::filesystem::perms;
+    std::filesystem::permissions(own, perms::owner_read | perms::owner_exec);
+    if (!writable(own)) return own.string();
+    if (std::filesystem::is_directory("/sys") && !writable("/sys")) return "/sys";
+    return "";
+}
+
+TEST_F(HeadlessRun, ADataDirectoryThatCannotBeWrittenStopsTheRunWithOneMessage) {
+    std::string data = UnwritableDirectory(dir);
+    if (data.empty()) GTEST_SKIP() << "no directory here refuses this process's writes";
+    app_test::ProcessResult r = Run({"--headless", "--frames", "2", "--data-dir", data});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("magicshop: the game cannot be saved in " + data + ": ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
 class HeadlessSignal : public AppTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HeadlessSignal, EndsTheRunAsAPauseThenQuit) {
@@ -131,6 +163,34 @@ TEST_P(HeadlessSignal, EndsTheRunAsAPauseThenQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HeadlessSignal, ::testing::Values(SIGINT, SIGTERM));
+
+class HeadlessLongRun : public AppTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(HeadlessLongRun, StartsWhateverItsLengthAndStopsOnASignal) {
+    RunHeadless({"--frames", "1"});  // a saved game, so that the start logs when it has loaded it
+    std::string report = (dir / "long-report.json").string();
+    std::vector<std::string> args = {"--headless", "--data-dir", DataDir(), "--report", report};
+    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    app_test::ChildProcess child(Binary(), args, dir);
+    ASSERT_TRUE(child.Started());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (child.ErrSoFar().find("loaded data") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    child.Signal(SIGTERM);
+    app_test::ProcessResult r = child.Wait(std::chrono::seconds(30));
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    json figures = ReadJson(report);
+    EXPECT_EQ(figures["ended_by"], "signal");
+    EXPECT_GT(figures["frames"].get<int>(), 0);
+    EXPECT_GT(figures["frame_ms_p99"].get<double>(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, HeadlessLongRun,
+                         ::testing::Values(std::vector<std::string>{"--frames", "100000000000"},
+                                           std::vector<std::string>{"--seconds", "1e9"}));
 
 TEST_F(HeadlessRun, TheLogLevelQuietsTheConsole) {
     RunHeadless({"--frames", "2"});  // leaves a saved game, so the next start logs that it loaded it
@@ -182,6 +242,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RunFailure{{"--joystick-script", "@t.json=[1, 2]"}, "expected {\"steps\": [...]}"},
                       RunFailure{{"--report", "/nonexistent/dir/r.json"},
                                  "magicshop: cannot write the report /nonexistent/dir/r.json"}));
+
+TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::string folder = dir.string();
+    const std::vector<Case> cases = {
+        {{"--headless", "--report", "/nonexistent/dir/r.json"},
+         "magicshop: cannot write the report /nonexistent/dir/r.json: No such file or directory\n"},
+        {{"--headless", "--report", folder},
+         "magicshop: cannot write the report " + folder + ": Is a directory\n"},
+        // The window's screenshot: checked before any window opens.
+        {{"--screenshot", "/nonexistent/dir/s.png"},
+         "magicshop: cannot write the screenshot /nonexistent/dir/s.png: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        // A run long enough that only a check before it can end it in time.
+        std::vector<std::string> args = {"--seconds", "1e7", "--data-dir", DataDir()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        app_test::ProcessResult r = Run(args, std::chrono::seconds(60));
+        ASSERT_FALSE(r.timedOut) << c.message;
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(DataDir()) / "vemraconfig.slsy"))
+            << "the game did not start";
+    }
+}
 
 TEST_F(AppTest, UsageErrorsExitWithStatusTwoAndOneLine) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/RunEnd.h"
 #include "core/registry/MC.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DevicePlatform.h"
@@ -35,7 +36,6 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "magicshop-level-XXXXXX").string();
         EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
         directory = pattern;
-        app::AppOptions options;
         options.headless = true;
         options.mobile = true;
         options.dataDir = directory;
@@ -62,8 +62,21 @@ protected:
         return found;
     }
 
+    // The next run of the game on the same data directory.
+    void Restart() {
+        session.reset();
+        MC::RemoveInstance();
+        session = std::make_unique<app::GameSession>(options, clock);
+    }
+    std::string SavedGame() const {
+        std::string text;
+        engine::Storage::ReadAllText(engine::Storage::Combine(directory, "vemraconfig.slsy"), text);
+        return text;
+    }
+
     engine::LogCapture log;
     std::string directory;
+    app::AppOptions options;
     std::shared_ptr<engine::VirtualClock> clock = std::make_shared<engine::VirtualClock>();
     std::unique_ptr<app::GameSession> session;
 };
@@ -118,6 +131,41 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     ASSERT_NE(tutorials, nullptr);
     EXPECT_TRUE(tutorials->IsTutorialsCompleted());
     EXPECT_NE(Registered<BuildingQueueManager>(), nullptr);
+}
+
+TEST_F(ShopLevel, ARunEndedBeforeItsFirstFrameKeepsTheSavedGame) {
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(2);
+    Registered<PlayerDB>()->coins.SetValue(500);
+    session->End();
+    const std::string saved = SavedGame();
+    ASSERT_FALSE(saved.empty());
+
+    // Stopped while the level loads: the start sequence, which loads the game, has not run.
+    Restart();
+    ASSERT_TRUE(session->Start(error)) << error;
+    session->End();
+    EXPECT_FALSE(session->LastSaveFailed());
+    EXPECT_EQ(SavedGame(), saved);
+
+    Restart();
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(1);
+    EXPECT_EQ(Registered<PlayerDB>()->coins.Value(), 500);
+}
+
+TEST_F(ShopLevel, AFinalSaveThatFailsIsTheRunsFailure) {
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(2);
+    // The data directory goes away under the running game (a file takes its name).
+    std::filesystem::remove_all(directory);
+    ASSERT_TRUE(engine::Storage::WriteAllText(directory, "not a directory"));
+    app::FrameTimes times;
+    EXPECT_EQ(app::FinishRun(*session, "headless", "frames", times, 0, 0), 1);
+    EXPECT_TRUE(session->LastSaveFailed());
+    std::filesystem::remove(directory);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(AdvertisingTest, ACompletedViewPaysOnceAndThePreloadRefillsAfterIt) {
     EXPECT_EQ(shop.results.size(), 1u);
 }
 
-TEST_F(AdvertisingTest, AViewThatFailsToDisplayPaysNothingAndFreesTheNextRequest) {
+TEST_F(AdvertisingTest, AViewThatFailsToDisplayPaysNothingFreesTheRequestAndLoadsTheNext) {
     engine::PlatformSdkConfig config = QuickSdks();
     config.ads.displayFailureRate = 1;
     BuildAndInitialise(config);
@@ -68,33 +68,66 @@ TEST_F(AdvertisingTest, AViewThatFailsToDisplayPaysNothingAndFreesTheNextRequest
     EXPECT_EQ(shop.results, (std::vector<bool>{false}));
     EXPECT_TRUE(controller->canRewardedCall);
     EXPECT_EQ(CrashKey("rewarded_ad_response_id"), "The ad failed to display");
+    EXPECT_EQ(CountLines("ads.log", kRewardedLoad), 2) << "the failed advertisement is used up";
+    harness->StepSeconds(1);
+    controller->TryShowRewarded(shop.Get());
+    EXPECT_EQ(CountLines("ads.log", "rewarded show unit=rewarded-unit"), 2) << "the next press shows again";
 }
 
-TEST_F(AdvertisingTest, AnAdvertisementNotReadyShowsNothingUntilAFailureFreesTheRequest) {
-    BuildAndInitialise(QuickSdks());
+// A view that pays nothing, in one of its ways: closed before the end (the SDK reports only that
+// it was hidden), or not ready when the player pressed.
+struct UnpaidView {
+    const char* name;
+    double completionRate;
+    double secondsBeforePress;  // after the shop opened; a load takes one second
+    double secondsOfView;
+};
+
+void PrintTo(const UnpaidView& view, std::ostream* out) {
+    *out << view.name;
+}
+
+class UnpaidRewardedView : public AdvertisingTest, public ::testing::WithParamInterface<UnpaidView> {};
+
+TEST_P(UnpaidRewardedView, FreesTheRequestAndTheNextPressShowsAnAdvertisement) {
+    engine::PlatformSdkConfig config = QuickSdks();
+    config.ads.rewardedCompletionRate = GetParam().completionRate;
+    BuildAndInitialise(config);
+    controller->OpenShopRewardedView();
+    harness->StepSeconds(GetParam().secondsBeforePress);
     ShopCallback shop;
     controller->TryShowRewarded(shop.Get());
-    harness->StepSeconds(2);
+    harness->StepSeconds(GetParam().secondsOfView);
+    EXPECT_EQ(shop.results, (std::vector<bool>{false}));
+    EXPECT_TRUE(controller->canRewardedCall);
+
+    harness->StepSeconds(1.5);  // the next advertisement loads
+    ASSERT_TRUE(sdks->Ads().IsRewardedAdReady("rewarded-unit"));
+    ShopCallback next;
+    controller->TryShowRewarded(next.Get());
+    harness->Step();
+    EXPECT_TRUE(wrapper->IsShowingAds()) << "the next press shows an advertisement";
     EXPECT_FALSE(controller->canRewardedCall);
-    EXPECT_TRUE(shop.results.empty());
-    EXPECT_EQ(CountLines("ads.log", "rewarded show unit=rewarded-unit"), 0);
-    ShopCallback other;
-    controller->TryShowRewarded(other.Get());  // still under way
-    EXPECT_TRUE(other.results.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnpaidRewardedView,
+                         ::testing::Values(UnpaidView{"ClosedEarly", 0.0, 1.0, 6.0},
+                                           UnpaidView{"NotReady", 1.0, 0.0, 0.0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdvertisingTest, FailedLoadsRetryTenTimesPerOpeningAndCallTheLastRequesterEachTime) {
     engine::PlatformSdkConfig config = QuickSdks();
     config.ads.fillRate = 0;
     BuildAndInitialise(config);
     ShopCallback shop;
-    controller->TryShowRewarded(shop.Get());  // nothing loaded: not shown
+    controller->TryShowRewarded(shop.Get());  // nothing loaded: not shown, and told so at once
+    EXPECT_EQ(shop.results, std::vector<bool>(1, false));
     controller->OpenShopRewardedView();
     harness->StepSeconds(20);
     EXPECT_EQ(CountLines("ads.log", kRewardedLoad), 10);
     EXPECT_EQ(controller->rewardedCurrentCallAmount, 10);
     // The stored callback is kept: every failure calls it again.
-    EXPECT_EQ(shop.results, std::vector<bool>(10, false));
+    EXPECT_EQ(shop.results, std::vector<bool>(11, false));
     EXPECT_TRUE(controller->canRewardedCall);
 
     controller->OpenShopRewardedView();  // a new opening has a new budget

@@ -306,6 +306,25 @@ TEST_F(MediatorTest, PermissionsAdmitOnlyTheListedCallerTypes) {
     EXPECT_EQ(log.Count(LogLevel::Log, "AppealType is null."), 1);
 }
 
+TEST_F(MediatorTest, ARefusedDuplicateRegistrationKeepsThePermissionsItFound) {
+    std::vector<TypeId> allowed = {TypeId::Of<Caller>()};
+    std::vector<TypeId> intruder = {TypeId::Of<OtherCaller>()};
+    ASSERT_GE(mediator.Add<Service>(std::make_shared<Service>(1), SetMode::None, &allowed), 0);
+    EXPECT_EQ(mediator.Add<Service>(std::make_shared<Service>(2), SetMode::None, &intruder), -1);
+
+    std::shared_ptr<Service> found;
+    ASSERT_TRUE(mediator.GetSingleComponent(&caller, found)) << "the first caller list still holds";
+    EXPECT_EQ(found->id, 1);
+    OtherCaller other;
+    EXPECT_FALSE(mediator.GetSingleComponent(&other, found, false));
+
+    // A forced replacement is accepted, so its list replaces the old one.
+    ASSERT_GE(mediator.Add<Service>(std::make_shared<Service>(3), SetMode::Force, &intruder), 0);
+    EXPECT_TRUE(mediator.GetSingleComponent(&other, found));
+    EXPECT_EQ(found->id, 3);
+    EXPECT_FALSE(mediator.GetSingleComponent(&caller, found, false));
+}
+
 TEST_F(MediatorTest, PermissionsApplyToCollectionsAndAreReplacedByLaterLists) {
     std::vector<TypeId> first = {TypeId::Of<OtherCaller>()};
     std::vector<TypeId> second = {TypeId::Of<Caller>()};

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,57 @@ TEST_F(BackupTest, WhenTheBackupIsUnreadableTooTheDefaultsAreUsed) {
     EXPECT_EQ(Read("sample.slsy.bak.corrupt-1"), "0");
     EXPECT_FALSE(Exists("sample.slsy"));
     EXPECT_FALSE(Exists("sample.slsy.bak"));
+}
+
+// Files larger than `bytes` cannot be written while it lives (as on a full disk, and also for root,
+// whom permissions do not stop): writes fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_ = SIG_DFL;
+};
+
+TEST_F(BackupTest, AFailedSaveLeavesTheBackupAFileOfItsOwnAndNoTemporaryFile) {
+    Encoded(1);
+    std::string second = Encoded(2);
+    {
+        FileSizeLimit full(8);
+        JsonBinary third = JsonBinary::Filled(3);
+        EXPECT_FALSE(SLComponent::Instance()->TrySave(third));
+    }
+    EXPECT_EQ(Read("sample.slsy"), second) << "a failed save keeps the saved file";
+    auto inode = [this](const std::string& name) {
+        struct stat info {};
+        EXPECT_EQ(::stat(PathOf(name).c_str(), &info), 0) << name;
+        return info.st_ino;
+    };
+    EXPECT_NE(inode("sample.slsy.bak"), inode("sample.slsy")) << "the backup is not another name of the file";
+
+    log.Clear();
+    std::string fourth = Encoded(4);
+    EXPECT_EQ(Read("sample.slsy"), fourth);
+    EXPECT_EQ(Read("sample.slsy.bak"), second);
+    EXPECT_EQ(log.Size(), 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"sample.slsy", "sample.slsy.bak"}));
 }
 
 }  // namespace

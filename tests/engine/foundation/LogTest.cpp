@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,46 @@ TEST(Log, ManyThreadsLoggingAtOnceLoseNothing) {
     Log::SetConsoleEnabled(true);
     EXPECT_EQ(capture.Size(), static_cast<size_t>(kThreads * kEach));
     for (const auto& m : capture.Messages()) ASSERT_EQ(m.text[0], 't');
+}
+
+TEST(Log, CapturesComeAndGoWhileOtherThreadsLog) {
+    // Each capture is freed as soon as it is destroyed: a message that still reached it after
+    // that would write to freed memory, which the sanitizer build reports.
+    Log::SetConsoleEnabled(false);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> loggers;
+    for (int t = 0; t < 4; ++t)
+        loggers.emplace_back([&stop] {
+            while (!stop.load()) Log::Warning("busy");
+        });
+    std::vector<std::thread> watchers;
+    for (int t = 0; t < 3; ++t)
+        watchers.emplace_back([] {
+            for (int i = 0; i < 300; ++i) {
+                auto capture = std::make_unique<LogCapture>();
+                // Destroyed while messages are under way: the loggers never pause.
+                while (capture->Size() == 0) std::this_thread::yield();
+                capture.reset();
+            }
+        });
+    for (std::thread& watcher : watchers) watcher.join();
+    stop = true;
+    for (std::thread& logger : loggers) logger.join();
+    Log::SetConsoleEnabled(true);
+}
+
+TEST(Log, AHandlerMayRemoveItselfAndIsNotCalledAgain) {
+    int calls = 0;
+    LogSubscription id = 0;
+    id = Log::Subscribe([&](const LogMessage&) {
+        ++calls;
+        Log::Unsubscribe(id);
+    });
+    LogCapture capture;
+    Log::Info("first");
+    Log::Info("second");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(capture.Size(), 2u);
 }
 
 TEST(Log, FormatMessageFillsNumberedPlaceholders) {

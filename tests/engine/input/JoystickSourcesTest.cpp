@@ -157,6 +157,14 @@ TEST(ScriptSource, StepsFollowEachOtherInTime) {
     EXPECT_TRUE(script.IsIdle());
 }
 
+TEST(ScriptSource, HugeDirectionsKeepTheirHeadingAtLengthOne) {
+    ScriptSource script;
+    script.Hold({1e20f, 0}, 1.0);
+    script.Hold({-3e38f, 3e38f}, 1.0);
+    ExpectDirection(script.Read(0.0).direction, {1, 0});
+    ExpectDirection(script.Read(1.5).direction, {-0.70710678f, 0.70710678f});
+}
+
 TEST(ScriptSource, ReadsThatSkipStepsDoNotShiftLaterOnes) {
     ScriptSource script;
     script.Hold({0, 1}, 0.1);

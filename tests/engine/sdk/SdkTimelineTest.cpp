@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "SdkFixture.h"
 #include "engine/base/LogCapture.h"
+#include "engine/sdk/SdkClock.h"
+#include "engine/sdk/SdkLog.h"
 #include "engine/sdk/SdkValue.h"
+#include "engine/storage/Storage.h"
 
 using namespace engine;
 using sdk_test::SdkTest;
@@ -100,4 +105,25 @@ TEST_F(SdkTest, LogLinesCarryTheRealTimeToTheMillisecond) {
     platform.CrashReporter().SetCustomKey("k", "v");
     EXPECT_EQ(StampedLines("crash_reporter.log"),
               (std::vector<std::string>{"t=12.500 set_custom_key key=k value=\"v\""}));
+}
+
+TEST(SdkLog, ADirectoryThatCannotBeMadeIsReportedOnceAndTheLinesAreDropped) {
+    std::string scratch = (std::filesystem::temp_directory_path() / "magicshop-sdklog-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+    // The data directory's name is taken by a file: nothing can be made under it.
+    std::string data = Storage::Combine(scratch, "data");
+    ASSERT_TRUE(Storage::WriteAllText(data, "a file"));
+    Storage::SetPersistentDataPath(data);
+    {
+        SdkClock clock;
+        SdkLog sdkLog("ads.log", clock);
+        LogCapture log;
+        for (int line = 0; line < 5; ++line) sdkLog.Write("banner create unit=u");
+        int warnings = 0;
+        for (const LogMessage& message : log.Messages())
+            if (message.level == LogLevel::Warning && message.text.rfind("Could not", 0) == 0) ++warnings;
+        EXPECT_EQ(warnings, 1) << "one warning, not one per line";
+    }
+    Storage::SetPersistentDataPath("");
+    std::filesystem::remove_all(scratch);
 }

@@ -27,9 +27,10 @@ protected:
         std::filesystem::remove_all(directory);
     }
     std::string SavePath() const { return engine::Storage::Combine(directory, "vemraconfig.slsy"); }
-    std::string ReadSave() const {
+    std::string ReadSave() const { return ReadFile(SavePath()); }
+    static std::string ReadFile(const std::string& path) {
         std::string text;
-        engine::Storage::ReadAllText(SavePath(), text);
+        engine::Storage::ReadAllText(path, text);
         return text;
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -132,6 +133,60 @@ TEST_F(LocalDBTest, AnUnreadableSaveStartsWithDefaults) {
     EXPECT_TRUE(run.harness.GetLog().Contains(LogLevel::Warning, "not a valid hex string"));
     EXPECT_EQ(run.db->GetProjectData().tutorialDb->tutorialIndex, 0);
     EXPECT_NE(Lookup<TutorialDB>(), nullptr);
+}
+
+TEST_F(LocalDBTest, APauseBeforeTheGameIsLoadedKeepsTheSaveAndItsBackup) {
+    {
+        Run run;
+        run.db->InitData();
+        ProjectData& data = run.db->GetProjectData();
+        data.playerDb->coins.SetValue(400);
+        run.harness.GetScene().ApplicationPause(true);
+        run.harness.GetScene().ApplicationPause(false);
+        data.playerDb->coins.SetValue(500);
+        data.tutorialDb->tutorialIndex = 2;
+        data.levelDb->cashboxCoins = 33;
+        run.harness.GetScene().ApplicationPause(true);
+    }
+    const std::string saved = ReadSave();
+    const std::string backup = ReadFile(SavePath() + ".bak");
+    ASSERT_FALSE(backup.empty());
+
+    {
+        // The app is sent away while the level loads: the start sequence has not run yet.
+        Run early;
+        early.harness.GetScene().ApplicationPause(true);
+        early.harness.GetScene().ApplicationPause(false);
+        early.harness.GetScene().ApplicationPause(true);
+        EXPECT_FALSE(early.db->LastSaveFailed()) << "nothing was to be saved";
+    }
+    EXPECT_EQ(ReadSave(), saved);
+    EXPECT_EQ(ReadFile(SavePath() + ".bak"), backup);
+
+    Run next;
+    next.db->InitData();
+    ProjectData& data = next.db->GetProjectData();
+    EXPECT_EQ(data.playerDb->coins.Value(), 500);
+    EXPECT_EQ(data.tutorialDb->tutorialIndex, 2);
+    EXPECT_EQ(data.levelDb->cashboxCoins, 33);
+}
+
+TEST_F(LocalDBTest, TellsWhetherTheLastSaveWasWritten) {
+    Run run;
+    run.db->InitData();
+    EXPECT_FALSE(run.db->LastSaveFailed());
+    // A data directory that is no longer there (a file took its name) cannot be written.
+    std::filesystem::remove_all(directory);
+    ASSERT_TRUE(engine::Storage::WriteAllText(directory, "not a directory"));
+    run.harness.GetScene().ApplicationPause(true);
+    EXPECT_TRUE(run.db->LastSaveFailed());
+
+    run.harness.GetScene().ApplicationPause(false);
+    std::filesystem::remove(directory);
+    std::filesystem::create_directories(directory);
+    run.harness.GetScene().ApplicationPause(true);
+    EXPECT_FALSE(run.db->LastSaveFailed());
+    EXPECT_FALSE(ReadSave().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/coins/PlayerCoinAggregator.h"
 #include "tests/game/buildings/BuildingFixtures.h"
 
 using namespace engine;
@@ -96,7 +97,7 @@ TEST(BuildingQueue, TheLastCoinBuildsTheStationAnnouncesItAndOpensTheNextSite) {
     CoinObjectCreator creator(coins_test::kCoinKind, s.Point("Wallet", {0, 0, -3}));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(site->TryReceiveCoin(creator.CreateCoinObject(1)));
-        EXPECT_EQ(s.Saved(*first), 3 - i) << "the saved amount changes when the coin lands";
+        EXPECT_EQ(s.Saved(*first), 2 - i) << "the saved amount counts the coin once it is handed over";
         s.harness.StepSeconds(0.25);
         if (i < 2) saved.push_back(s.Saved(*first));
     }
@@ -227,6 +228,39 @@ TEST(BuildingZone, ABodyCarryingASenderPaysFromItsFirstColliderInToItsLastOut) {
     EXPECT_EQ(sender->calls.back(), (Call{"stop", receiver}));
     EXPECT_EQ(BuildingScene::Label(*station), "2");
     EXPECT_EQ(s.Saved(*station), 2);
+}
+
+TEST(BuildingZone, AtEveryFrameOfAPaymentEachCoinIsSavedInTheWalletOrInTheSite) {
+    BuildingScene s;
+    BuildingController* station = s.Station("Shelf", 5);
+    station->Setup();
+    ASSERT_NE(station->GetBuildingZone(), nullptr);
+    s.playerDB->coins.SetValue(8);
+    GameObject* player = s.GetScene().CreateGameObject("Player");
+    player->GetTransform().SetPosition({-5, 0, 0});
+    player->AddComponent<Rigidbody>()->SetKinematic(true);
+    player->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    auto* coins = player->AddComponent<PlayerCoinAggregator>();
+    coins->coinAnchor = s.Point("CoinAnchor", {-5, 1, 0}, player->transform());
+    coins->coinSenderConfig = coins_test::Cadence(0.1f, 0.0f, 0.1f);
+    coins->coinRecieverConfig.jumpDuration = 0.3f;  // several coins in the air at once
+    coins->requiredStayTime = 0;
+    coins->Init();
+
+    auto savedTotal = [&] { return s.playerDB->coins.Value() + (5 - s.Saved(*station)); };
+    s.harness.StepSeconds(0.2);
+    player->GetTransform().SetPosition({0, 0, 0});  // onto the site, standing still
+    int framesWithCoinsInTheAir = 0;
+    for (int frame = 0; frame < 150 && station->GetBuildingZone() != nullptr; ++frame) {
+        s.harness.Step();
+        // What a save at this moment would keep.
+        ASSERT_EQ(savedTotal(), 8) << "frame " << frame;
+        if (BuildingZone* site = station->GetBuildingZone())
+            if (site->RemainingCoinAmount() != std::stoi(BuildingScene::Label(*station))) ++framesWithCoinsInTheAir;
+    }
+    EXPECT_EQ(station->GetBuildingZone(), nullptr) << "the site was paid in full";
+    EXPECT_EQ(s.playerDB->coins.Value(), 3);
+    EXPECT_GT(framesWithCoinsInTheAir, 0) << "the payment had coins in flight to cut in half";
 }
 
 TEST(BuildingZone, BeforeInitItTakesNoCoins) {

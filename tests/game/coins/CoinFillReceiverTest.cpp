@@ -96,22 +96,25 @@ TEST(CoinFillReceiver, ALandingAfterTheCounterIsGoneStillReturnsTheCoin) {
     EXPECT_TRUE(s.IsIdle(*coin));
 }
 
-TEST(CoinFillReceiver, ACoinDestroyedInTheAirIsMissingAgain) {
+TEST(CoinFillReceiver, ACoinIsPaidWhenHandedOverAndOneDestroyedInTheAirStaysPaid) {
     CoinScene s;
     CoinObjectCreator creator(kCoinKind, nullptr);
     CoinFillReceiver site;
-    site.Init(2, s.Point("Center", {1, 0, 0}), Flight(0.2f), 0);
+    site.Init(3, s.Point("Center", {1, 0, 0}), Flight(0.2f), 0);
     Counts counts(site);
+    int accepted = 0;
+    site.AcceptedCallback().Subscribe(std::function<void()>([&] { ++accepted; }));
     std::shared_ptr<CoinData> lost = creator.CreateCoinObject(1);
     std::shared_ptr<CoinData> kept = creator.CreateCoinObject(1);
     ASSERT_TRUE(site.TryReceiveCoin(lost));
     ASSERT_TRUE(site.TryReceiveCoin(kept));
+    EXPECT_EQ(accepted, 2) << "each hand-over is announced as it happens";
     s.harness.Step();
     s.GetScene().Destroy(lost->CoinSceneObject());
     s.harness.StepSeconds(0.25);
-    EXPECT_EQ(counts.received, 1);
+    EXPECT_EQ(counts.received, 1) << "only the coin that arrived lands";
     EXPECT_EQ(counts.filled, 0);
-    EXPECT_EQ(site.RemainingCoinAmount(), 1);
+    EXPECT_EQ(site.RemainingCoinAmount(), 1) << "the sender paid both coins";
     EXPECT_TRUE(site.CanReceive());
 }
 

@@ -130,7 +130,7 @@ TEST(PlayerCoinAggregator, MovingDoesNotInterruptCoinsButLeavingStopsThemAndFlyi
     EXPECT_EQ(site->RemainingCoinAmount(), 8);
 }
 
-TEST(PlayerCoinAggregator, CollectedCoinsFollowThePlayerAndLandInTheWallet) {
+TEST(PlayerCoinAggregator, CollectedCoinsAreInTheWalletFromTheirHandOverAndFollowThePlayer) {
     CoinScene s;
     PlayerCoinAggregator* player = MakePlayer(s, 4);
     int relayed = 0;
@@ -140,10 +140,12 @@ TEST(PlayerCoinAggregator, CollectedCoinsFollowThePlayerAndLandInTheWallet) {
         CoinObjectCreator(kCoinKind, s.Point("Stack", {0, 0, 5})).CreateCoinObject(1);
 
     ASSERT_TRUE(player->TryReceiveCoin(coin));
+    // The sender's count dropped as it handed the coin over: a save while it flies must find the
+    // coin in the wallet.
+    EXPECT_EQ(s.playerDB->coins.Value(), 5) << "counted when handed over";
     s.harness.StepSeconds(0.1);
     player->GetTransform().SetPosition({2, 0, 0});  // walks on while the coin flies
-    EXPECT_EQ(s.playerDB->coins.Value(), 4) << "counted on landing only";
-    EXPECT_EQ(relayed, 0);
+    EXPECT_EQ(relayed, 0) << "the landing is still to come";
     s.harness.StepSeconds(0.15);
     EXPECT_EQ(s.playerDB->coins.Value(), 5);
     EXPECT_EQ(relayed, 1);

@@ -114,6 +114,29 @@ TEST(BackpackStorageZone, PoppingAKindTakesItsMostRecentItemAndPacksTheRestDown)
     EXPECT_EQ(backpack->GetResourceCount(ResourceType("A")), 0) << "a kind given away reads 0";
 }
 
+TEST(BackpackStorageZone, ItemsReceivedWhileAKindIsPoppedLandInTheSlotOfTheirPlaceInTheList) {
+    BackpackScene s;
+    auto list = std::make_shared<ResourceList>();
+    BackpackStorageZone* backpack = s.ReadyBackpack(4, list);
+    ASSERT_TRUE(backpack->TryReceive(s.Item("A")));
+    ASSERT_TRUE(backpack->TryReceive(s.Item("B")));
+    s.Land();
+    // Sending and receiving at once: two items leave for slots 2 and 3, then an A is given away
+    // and the stack packs down under them.
+    ASSERT_TRUE(backpack->TryReceive(s.Item("C")));
+    ASSERT_TRUE(backpack->TryReceive(s.Item("D")));
+    Ref<IBaseResource> popped;
+    ASSERT_TRUE(backpack->TryPop(ResourceType("A"), popped));
+    s.Land();
+    ASSERT_TRUE(backpack->TryReceive(s.Item("E")));
+    s.Land();
+
+    ASSERT_EQ(Kinds(*list), (std::vector<std::string>{"B", "C", "D", "E"}));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ((*list)[static_cast<size_t>(k)]->CacheTransform()->Parent(), SlotOf(*backpack, k))
+            << "item " << k << " (" << Kinds(*list)[static_cast<size_t>(k)] << ")";
+}
+
 TEST(BackpackStorageZone, PoppingAKindThatIsNotCarriedChangesNothing) {
     BackpackScene s;
     auto list = std::make_shared<ResourceList>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/LogCapture.h"
@@ -26,9 +27,9 @@ using namespace magicshop::backpack_test;
 namespace {
 
 // A carrier whose interacter shares its item list with its backpack.
-template <typename I = StorageZoneInteracter>
+template <typename I = StorageZoneInteracter, typename B = BackpackStorageZone>
 I* Carrier(BackpackScene& s, int capacity, std::shared_ptr<PaymentConfig> config, Vector3 at = {}) {
-    BackpackStorageZone* backpack = s.Backpack(at);
+    B* backpack = s.Backpack<B>(at);
     I* interacter = backpack->gameObject()->template AddComponent<I>();
     interacter->storageZone.Reset(backpack);
     interacter->capacity = capacity;
@@ -72,6 +73,22 @@ public:
     bool TryPop(Ref<IBaseResource>& target) override {
         target.Reset();
         return true;
+    }
+};
+
+// A receiver with room for the kinds it names that refuses every item it is handed.
+class RefusingReceiver : public IResourceReceiver {
+public:
+    Event<> received;
+    std::shared_ptr<std::vector<ResourceType>> kinds =
+        std::make_shared<std::vector<ResourceType>>(std::vector<ResourceType>{ResourceType("A")});
+    int offered = 0;
+    Event<>& ReceivedCallback() override { return received; }
+    bool CanReceive() const override { return true; }
+    std::shared_ptr<std::vector<ResourceType>> GetAcceptedMatchers() override { return kinds; }
+    bool TryReceive(const Ref<IBaseResource>&) override {
+        ++offered;
+        return false;
     }
 };
 
@@ -169,6 +186,25 @@ TEST(Interacter, DisablingAnActorInTwoZonesStopsBothInOrderAndEmptiesItsList) {
     actor->SetEnabled(false);
     EXPECT_EQ(order, (std::vector<std::string>{"First", "Second"}));
     EXPECT_FALSE(actor->IsInteracting());
+}
+
+TEST(Interacter, AZoneDestroyedUnderTheActorNoLongerCounts) {
+    BackpackScene s;
+    auto* actor = s.GetScene().CreateGameObject("Actor")->AddComponent<Interacter>();
+    GameObject* site = s.GetScene().CreateGameObject("Site");
+    site->AddComponent<InteractZone>();
+    GameObject* shelf = s.GetScene().CreateGameObject("Shelf");
+    shelf->AddComponent<InteractZone>();
+    actor->TriggerEnterCallback.Invoke(*ZoneCollider(*site, true));
+    actor->TriggerEnterCallback.Invoke(*ZoneCollider(*shelf, true));
+
+    s.GetScene().Destroy(site);  // a building site finished while the player stands on it
+    EXPECT_EQ(actor->Interactables().size(), 1u);
+    EXPECT_TRUE(actor->IsInteracting());
+    s.GetScene().Destroy(shelf);
+    s.harness.Step();
+    EXPECT_FALSE(actor->IsInteracting()) << "no exit ever comes from a destroyed zone";
+    EXPECT_TRUE(actor->Interactables().empty());
 }
 
 TEST(Interacter, APlayerWalkingThroughAStationsZoneFillsItsBackpackThere) {
@@ -334,6 +370,40 @@ TEST(StorageZoneInteracter, AnItemTheBackpackRefusesIsLoggedAndDoesNotCount) {
     // Waits stay at the first cadence step: four attempts in the time.
     EXPECT_EQ(log.Count(LogLevel::Error, "Didn't received resource error"), 4);
     actor->StopReceiveResources(&sender);
+}
+
+template <typename B>
+void ExpectARefusedItemStaysInTheBackpack() {
+    BackpackScene s;
+    auto* actor = Carrier<StorageZoneInteracter, B>(s, 5, Cadence(0.1f, 0, 0.1f));
+    Carry(s, *actor, {"A", "B", "A", "B"});
+    const ResourceList before = *actor->Resources();
+    int sent = 0;
+    actor->SentResourceCallback().Subscribe(
+        std::function<void(Ref<IBaseResource>)>([&](Ref<IBaseResource>) { ++sent; }));
+    RefusingReceiver receiver;
+    actor->StartSendResources(&receiver);
+    s.harness.StepSeconds(1.0);
+
+    EXPECT_GE(receiver.offered, 3);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(*actor->Resources(), before) << "every item where it was";
+    EXPECT_EQ(actor->storageZone->GetResourceCount(ResourceType("A")), 2);
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(before[k]->CacheTransform()->Parent(),
+                  actor->storageZone->BackpackSlots()[k]->transform())
+            << "item " << k << " in its slot";
+    if constexpr (std::is_same_v<B, PlayerBackpack>) {
+        // The player's saved counts: the item pops and goes back, so the count is as it was.
+        const int* saved = s.playerDB->storedResourceAmounts.Find(ResourceType("A"));
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(*saved, 2);
+    }
+}
+
+TEST(StorageZoneInteracter, AnItemTheReceiverRefusesStaysInTheBackpack) {
+    ExpectARefusedItemStaysInTheBackpack<BackpackStorageZone>();
+    ExpectARefusedItemStaysInTheBackpack<PlayerBackpack>();
 }
 
 TEST(StorageZoneInteracter, TheNewestPartnerWinsAndOnlyTheCurrentPartnerCanStopTheRun) {

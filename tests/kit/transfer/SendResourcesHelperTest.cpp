@@ -118,16 +118,36 @@ TEST(SendResourcesHelper, OneSendHandsOverTheFoundItemBetweenItsTwoEvents) {
     EXPECT_EQ(order, (std::vector<std::string>{"pre:Potion", "sent:Potion"}));
     ASSERT_EQ(a.s.items->size(), 2u);
     EXPECT_EQ((*a.s.items)[0].Get(), herb);
+    EXPECT_EQ((*a.s.items)[1].Get(), second);
     a.helper.ResourcePreSentCallback.Unsubscribe(pre);
     a.helper.ResourceSentCallback.Unsubscribe(sent);
 
     a.helper.SetFindResourceStrategyType(FindResourceStrategyType::Backward);
     Resource* newest = a.Own("Potion");
-    a.receiver.accept = false;
-    EXPECT_FALSE(a.helper.TrySendOne(a.receiver)) << "the receiver's answer";
+    EXPECT_TRUE(a.helper.TrySendOne(a.receiver));
     EXPECT_EQ(a.receiver.got.back().Get(), newest) << "backward: the newest potion";
-    EXPECT_EQ(a.s.items->size(), 2u) << "a refused item has still left the owner";
-    EXPECT_EQ((*a.s.items)[1].Get(), second);
+}
+
+TEST(SendResourcesHelper, AnItemTheReceiverRefusesStaysInItsPlaceWithItsOwner) {
+    for (FindResourceStrategyType direction :
+         {FindResourceStrategyType::Forward, FindResourceStrategyType::Backward}) {
+        Sending a;
+        a.helper.SetFindResourceStrategyType(direction);
+        Resource* first = a.Own("Potion");
+        Resource* herb = a.Own("Herb");
+        Resource* last = a.Own("Potion");
+        int sent = 0;
+        a.helper.ResourceSentCallback.Subscribe([&](Ref<IBaseResource>) { ++sent; });
+        a.receiver.accept = false;
+        EXPECT_FALSE(a.helper.TrySendOne(a.receiver)) << "the receiver's answer";
+        ASSERT_EQ(a.receiver.got.size(), 1u);
+        EXPECT_EQ(a.receiver.got[0].Get(), direction == FindResourceStrategyType::Forward ? first : last);
+        ASSERT_EQ(a.s.items->size(), 3u) << "the refused item is still the owner's";
+        EXPECT_EQ((*a.s.items)[0].Get(), first);
+        EXPECT_EQ((*a.s.items)[1].Get(), herb);
+        EXPECT_EQ((*a.s.items)[2].Get(), last);
+        EXPECT_EQ(sent, 0) << "nothing was sent";
+    }
 }
 
 TEST(SendResourcesHelper, VetoesAndTheKindFilterDecideWhatMayLeave) {

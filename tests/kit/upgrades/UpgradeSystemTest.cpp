@@ -84,11 +84,18 @@ TEST(UpgradeSystem, AnUpgradeRaisesTheStoredLevelAndTellsTheObjectTheGivenLevel)
     EXPECT_TRUE(shop.system.TryUpgrade("speed", 9));
     EXPECT_EQ(Level(shop, "speed"), 3);
     EXPECT_EQ(shop.speed.levels, std::vector<int>{9});
+}
 
-    // Actualising passes the stored level, and raises it like any upgrade.
-    EXPECT_TRUE(shop.system.TryActualizeLevel("speed"));
-    EXPECT_EQ(shop.speed.levels, (std::vector<int>{9, 3}));
-    EXPECT_EQ(Level(shop, "speed"), 4);
+TEST(UpgradeSystem, ReapplyingASavedLevelOnEveryStartLeavesItAsItIs) {
+    Shop shop;
+    shop.saved->Set("speed", 3);  // loaded from the saved game
+    for (int start = 0; start < 3; ++start) {
+        Dial lamp;  // each start registers a new object and applies the saved level to it
+        shop.system.Add("speed", &lamp, SetMode::Force);
+        EXPECT_TRUE(shop.system.TryActualizeLevel("speed"));
+        EXPECT_EQ(lamp.levels, std::vector<int>{3}) << "start " << start;
+        EXPECT_EQ(Level(shop, "speed"), 3) << "start " << start;
+    }
     EXPECT_FALSE(shop.system.TryActualizeLevel("unknown"));
 }
 
