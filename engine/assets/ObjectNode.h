@@ -1,7 +1,9 @@
 #pragma once
 // Engine-internal: one scene object of a scene file or object template, as read from the file (or
 // snapshotted from a live object) and before it is built into a scene.
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -10,12 +12,25 @@
 
 namespace engine {
 
+// A template placed in a scene file: every id of the template (its local ids, below
+// kLocalIdSpan) becomes idBase + local id, and so do the template's own references to them.
+struct PlacedIds {
+    static constexpr int kLocalIdSpan = 1000;
+    int idBase = 0;
+    std::string templatePath;
+    std::unordered_set<int> localIds;
+};
+
 // Ids of 0 mean "none given": the object gets a run-time id and nothing can refer to it.
 struct ComponentNode {
     std::string type;  // registered name
     int id = 0;
     bool enabled = true;
     OrderedJson fields = OrderedJson::object();
+    // Set for components of a placed template: references the template wrote are local ids and
+    // are shifted; the fields the placement overrides ("set") hold ids of the scene file as they are.
+    std::shared_ptr<const PlacedIds> placement;
+    std::unordered_set<std::string> overriddenFields;
 };
 
 struct ObjectNode {

@@ -36,6 +36,8 @@ public:
 
     // The name of the copies' root object.
     const std::string& RootName() const;
+    // Engine-internal: the stored tree, for scene files that place the template.
+    const ObjectTemplateData* Data() const { return data_.get(); }
 
 private:
     std::shared_ptr<const ObjectTemplateData> data_;

@@ -63,8 +63,10 @@ GameObject* ObjectTreeBuilder::BuildObject(const ObjectNode& node, Transform* pa
         object->AddComponent(component);
         if (!part.enabled) component->SetEnabled(false);
         current_ = at;
+        currentComponent_ = &part;
         JsonFieldReader reader(part.fields, this, part.type);
         component->Fields(reader);
+        currentComponent_ = nullptr;
         for (const std::string& error : reader.Errors()) errors_.push_back(at.ReaderError(error));
     }
     for (const ObjectNode& child : node.children) BuildObject(child, &transform, at.path);
@@ -104,7 +106,22 @@ void ObjectTreeBuilder::CollectSceneIds() {
 }
 
 void ObjectTreeBuilder::Defer(int id, std::unique_ptr<ReferenceField> field, std::string path) {
-    deferred_.push_back({id, std::move(field), std::move(path), current_});
+    int target = PlacedTarget(id, *field, path);
+    deferred_.push_back({target, std::move(field), std::move(path), current_});
+}
+
+int ObjectTreeBuilder::PlacedTarget(int id, const ReferenceField& field, const std::string& path) const {
+    if (currentComponent_ == nullptr || currentComponent_->placement == nullptr || id == 0 ||
+        field.Kind() == ReferenceKind::Asset)
+        return id;
+    const PlacedIds& placed = *currentComponent_->placement;
+    if (placed.localIds.count(id) == 0) return id;
+    // "Type.field[2].member": the override replaced the whole top-level field "field".
+    size_t start = currentComponent_->type.size() + 1;
+    size_t end = path.find_first_of(".[", start);
+    std::string topField = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (currentComponent_->overriddenFields.count(topField) != 0) return id;
+    return id + placed.idBase;
 }
 
 void ObjectTreeBuilder::DeferAfterRead(SerializationCallbacks& hooks) { afterRead_.push_back(&hooks); }

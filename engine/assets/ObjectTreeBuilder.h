@@ -51,6 +51,8 @@ private:
     };
 
     void Defer(int id, std::unique_ptr<ReferenceField> field, std::string path) override;
+    // A placed template's own reference to one of its local ids names idBase + local id.
+    int PlacedTarget(int id, const ReferenceField& field, const std::string& path) const;
     void DeferAfterRead(SerializationCallbacks& hooks) override;
     GameObject* BuildObject(const ObjectNode& node, Transform* parent, const std::string& parentPath);
     void Claim(int id, Object& object, const ObjectLocation& at, const std::string& field);
@@ -70,6 +72,7 @@ private:
     std::vector<SerializationCallbacks*> afterRead_;
     std::vector<std::shared_ptr<Asset>> loadedAssets_;
     ObjectLocation current_;
+    const ComponentNode* currentComponent_ = nullptr;  // whose fields are being read
     int sceneCollisions_ = 0;
     std::string firstSceneCollision_;
     std::vector<std::string> errors_;

@@ -6,6 +6,9 @@
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+const char* DescribeJson(const OrderedJson& value);
+
 namespace {
 
 const char* Describe(const OrderedJson& value) {
@@ -31,6 +34,8 @@ const OrderedJson* Member(const OrderedJson& json, const char* name) {
 
 }  // namespace
 
+const char* DescribeJson(const OrderedJson& value) { return Describe(value); }
+
 void ObjectTreeParser::ParseList(const OrderedJson& list, std::vector<ObjectNode>& out) {
     out.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) ParseObject(list[i], std::string(), i, out[i]);
@@ -42,6 +47,10 @@ void ObjectTreeParser::ParseObject(const OrderedJson& json, const std::string& p
     if (!json.is_object()) {
         at.path += PlaceName(index);
         errors_.push_back(at.Error(std::string("expected an object, found ") + Describe(json)));
+        return;
+    }
+    if (json.contains("place")) {
+        ParsePlacement(json, parentPath, index, out);
         return;
     }
     std::string nameError;
@@ -82,7 +91,7 @@ void ObjectTreeParser::ParseObject(const OrderedJson& json, const std::string& p
             errors_.push_back(
                 at.FieldError("layer", "expected an integer from 0 to 31, found " + layer->dump()));
     }
-    if (const OrderedJson* transform = Member(json, "transform")) ParseTransform(*transform, at, out);
+    if (const OrderedJson* transform = Member(json, "transform")) ParseTransform(*transform, at, out, false);
 
     if (const OrderedJson* components = Member(json, "components")) {
         if (!components->is_array()) {
@@ -108,24 +117,36 @@ int ObjectTreeParser::ReadId(const OrderedJson& json, const ObjectLocation& at, 
         return 0;
     }
     int id = value.get<int>();
-    auto [existing, inserted] = owners_.emplace(id, owner);
-    if (!inserted) {
-        errors_.push_back(
-            at.FieldError(field, "id " + std::to_string(id) + " is already used by " + existing->second));
-        return 0;
-    }
-    return id;
+    return ClaimId(id, at, field, owner, "id " + std::to_string(id)) ? id : 0;
 }
 
-void ObjectTreeParser::ParseTransform(const OrderedJson& json, const ObjectLocation& at, ObjectNode& out) {
+bool ObjectTreeParser::ClaimId(int id, const ObjectLocation& at, const std::string& field,
+                               const std::string& owner, const std::string& what) {
+    auto [existing, inserted] = owners_.emplace(id, owner);
+    if (!inserted) {
+        errors_.push_back(at.FieldError(field, what + " is already used by " + existing->second));
+        return false;
+    }
+    return true;
+}
+
+void ObjectTreeParser::ParseTransform(const OrderedJson& json, const ObjectLocation& at, ObjectNode& out,
+                                      bool placed) {
     if (!json.is_object()) {
         errors_.push_back(
             at.FieldError("transform", std::string("expected an object, found ") + Describe(json)));
         return;
     }
-    out.transformId = ReadId(json, at, "transform.id", "the transform of object \"" + at.path + "\"");
+    if (!placed)
+        out.transformId = ReadId(json, at, "transform.id", "the transform of object \"" + at.path + "\"");
+    else if (json.contains("id"))
+        errors_.push_back(at.FieldError("transform.id", "a placed template's transform has its id from the "
+                                                        "template and the placement's \"idBase\""));
     // The transform's own field code defines the format (position, rotation in euler degrees, scale).
     Transform scratch;
+    scratch.SetLocalPosition(out.position);
+    scratch.SetLocalRotation(out.rotation);
+    scratch.SetLocalScale(out.scale);
     JsonFieldReader reader(json, nullptr, "transform");
     scratch.Fields(reader);
     for (const std::string& error : reader.Errors()) errors_.push_back(at.ReaderError(error));

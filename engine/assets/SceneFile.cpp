@@ -17,7 +17,7 @@ SceneLoadResult LoadJson(Scene& scene, const OrderedJson& json, const std::strin
         result.errors.push_back(source + ": expected an object with an \"objects\" array");
     } else {
         std::vector<ObjectNode> roots;
-        ObjectTreeParser parser(source);
+        ObjectTreeParser parser(source, ObjectTreeParser::Placements::Allowed);
         parser.ParseList(json.at("objects"), roots);
         if (!parser.Ok()) {
             result.errors = parser.Errors();

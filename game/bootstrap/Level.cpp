@@ -2,14 +2,27 @@
 
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
+#include "game/bootstrap/LevelDB.h"
+#include "game/customers/CashboxCoinStorage.h"
+#include "game/customers/NpcManager.h"
+#include "game/customers/TransactionModelsCreator.h"
+#include "game/bootstrap/LevelRules.h"
+#include "game/bootstrap/UpgradeDB.h"
 #include "game/production/BuildingQueueManager.h"
+#include "game/upgrades/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
 
 namespace magicshop {
 
 void Level::Setup() {
     const auto& mediator = MC::Instance();
+    // The coin stack first: it lays out the saved cashbox coins.
+    CashboxCoinStorage* coinStack = nullptr;
+    if (mediator->GetSingleComponent(this, coinStack)) coinStack->Setup();
     mediator->Add<Level>(this, SetMode::None);
+    // After the level: the cashbox model it makes later looks the level up.
+    transactionModels = std::make_shared<TransactionModelsCreator>();
+    mediator->Add<TransactionModelsCreator>(transactionModels, SetMode::None);
     if (Player* player = levelObjects.player.Get()) {
         player->Setup();
     } else {
@@ -23,7 +36,24 @@ void Level::Setup() {
         finishBuildFocuser = std::make_unique<TutorialFinishBuildFocuser>();
         finishBuildFocuser->Init(buildQueue);
     }
-    if (buildQueue) SetupAllBuildings(buildQueue);
+    if (buildQueue) {
+        CheckRules(*buildQueue);
+        SetupAllBuildings(buildQueue);
+    }
+    // Customers come once the stations stand.
+    if (NpcManager* customers = levelObjects.npcManager.Get()) customers->Setup();
+}
+
+void Level::CheckRules(const BuildingQueueManager& buildQueue) {
+    const auto& mediator = MC::Instance();
+    UpgradeController* upgrades = nullptr;
+    mediator->GetSingleComponent(this, upgrades, false);
+    LevelRules::CheckStations(GetScene(), buildQueue, upgrades);
+    std::shared_ptr<LevelDB> levelDb;
+    std::shared_ptr<UpgradeDB> upgradeDb;
+    if (mediator->GetSingleComponent(this, levelDb, false) && mediator->GetSingleComponent(this, upgradeDb, false) &&
+        levelDb && upgradeDb)
+        LevelRules::CheckSavedIds(*levelDb, *upgradeDb, buildQueue, upgrades);
 }
 
 void Level::SetupAllBuildings(BuildingQueueManager* buildQueue) {

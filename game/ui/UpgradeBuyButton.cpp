@@ -11,7 +11,7 @@ void UpgradeBuyButton::Start() {
     if (engine::Button* own = button.Get())
         own->OnClick.Subscribe(this, &UpgradeBuyButton::OnClick);
     else
-        engine::Log::Warning("UpgradeBuyButton has no Button on its object; it buys nothing");
+        engine::Log::Warning("UpgradeBuyButton on \"" + GetGameObject().Name() + "\" has no Button");
 }
 
 void UpgradeBuyButton::OnDestroy() {
@@ -19,11 +19,11 @@ void UpgradeBuyButton::OnDestroy() {
 }
 
 void UpgradeBuyButton::OnClick() {
-    if (UpgradeShopLogic* item = shopItem.Get()) item->TryBuy();
+    if (UpgradeShopLogic* shopItem = item.Get()) shopItem->TryBuy();
 }
 
 void UpgradeBuyButton::Fields(engine::FieldVisitor& visitor) {
-    engine::Visit(visitor, "shopItem", shopItem);
+    engine::Visit(visitor, "item", item);
 }
 
 }  // namespace magicshop

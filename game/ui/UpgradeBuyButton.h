@@ -6,14 +6,15 @@
 
 namespace magicshop {
 
-// On a buy button of a shop item: a click asks the item to buy its next level (with coins or
-// through a rewarded advertisement, as the item's state says).
+// On a button of a shop item: a click buys the item's next level (for coins, or by a rewarded
+// advertisement when that is what the item offers). The item decides from its shown state, so
+// a click on a locked or maxed item does nothing.
 class UpgradeBuyButton : public engine::Component {
 public:
     UpgradeBuyButton() { RequestFrameCalls(0); }
 
-    // Editor setting: the item this button buys for.
-    engine::Ref<UpgradeShopLogic> shopItem;
+    // Editor setting.
+    engine::Ref<UpgradeShopLogic> item;
 
     void Fields(engine::FieldVisitor& visitor) override;
 
@@ -23,6 +24,7 @@ protected:
 
 private:
     void OnClick();
+
     engine::Ref<engine::Button> button;
 };
 

@@ -106,11 +106,11 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     for (const char* kind : {"MagicBook", "MagicPotion", "MagicBroom"})
         EXPECT_TRUE(carried->ResourceWallets().Contains(ResourceType(kind))) << kind;
 
-    // The upgrade pool holds the six upgrade assets; those of the parts the level has so far (the
+    // The upgrade pool holds the eleven upgrade assets; those of the parts the level has so far (the
     // player's speed and capacity) have their levels saved.
     auto* pool = Registered<UpgradeController>();
     ASSERT_NE(pool, nullptr);
-    ASSERT_EQ(pool->upgrades.size(), 6u);
+    ASSERT_EQ(pool->upgrades.size(), 11u);
     for (const auto& upgrade : pool->upgrades) EXPECT_TRUE(upgrade);
     auto* saved = Registered<UpgradeDB>();
     ASSERT_NE(saved, nullptr);
@@ -124,12 +124,16 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     EXPECT_EQ(shopkeeper->Backpack()->Capacity(), player->capacity);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Player has no backpack."), 0);
 
-    // The arrow, the tutorials and the build queue of the level were found and set up (with no
-    // tutorial steps authored yet, the tutorials count as completed).
+    // The arrow, the tutorials and the build queue of the level were found and set up: a new game
+    // starts at the first tutorial step.
     ASSERT_NE(Registered<NavigateArrow>(), nullptr);
     TutorialController* tutorials = Registered<TutorialController>();
     ASSERT_NE(tutorials, nullptr);
-    EXPECT_TRUE(tutorials->IsTutorialsCompleted());
+    EXPECT_FALSE(tutorials->IsTutorialsCompleted());
+    EXPECT_EQ(tutorials->currentTutorialIndex(), 0);
+    // The level keeps its design rules.
+    for (const std::string& line : log.Texts(engine::LogLevel::Error))
+        EXPECT_EQ(line.find("Level rule:"), std::string::npos) << line;
     EXPECT_NE(Registered<BuildingQueueManager>(), nullptr);
 }
 

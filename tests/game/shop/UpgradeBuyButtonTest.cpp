@@ -18,7 +18,7 @@ TEST_F(ShopTest, TheBuyButtonsOfAnItemBuyItsNextLevel) {
     for (int state : {State(ShopContentState::Avaliable), State(ShopContentState::Ad)}) {
         engine::GameObject* visual = item.visuals[static_cast<size_t>(state)];
         engine::Button* button = visual->AddComponent<engine::Button>();
-        visual->AddComponent<UpgradeBuyButton>()->shopItem.Reset(item.logic);
+        visual->AddComponent<UpgradeBuyButton>()->item.Reset(item.logic);
         if (state == State(ShopContentState::Avaliable)) buy = button;
     }
     harness.Step();  // the buttons start listening

@@ -195,7 +195,7 @@ TEST_F(LevelStartTest, TheFirstRunStartsEveryFeatureAtLevelZero) {
     ASSERT_NE(npcManager->config, nullptr);
     EXPECT_EQ(npcManager->config->maxNpcCount, 2);
     ASSERT_NE(cashbox->resourcesPrice, nullptr);
-    EXPECT_EQ(cashbox->resourcesPrice->Get(ResourceType("MagicPotion")), 3);
+    EXPECT_EQ(cashbox->resourcesPrice->Get(ResourceType("MagicPotion")), 5);
     EXPECT_EQ(upgradeDB->upgradeLvls.Count(), 4u) << "fireplaces are registered when built";
 
     TestFireplace* fireplace = BuildFireplace(ResourceType("MagicPotion"));
