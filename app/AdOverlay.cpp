@@ -61,6 +61,11 @@ bool AdOverlay::Covering() const {
 }
 
 void AdOverlay::BeforeFrame(engine::Scene& scene, engine::InputSystem& input) {
+    // The banner's strip is not part of the game's safe area while it is shown: the camera and the
+    // labels keep what matters above it.
+    float width = static_cast<float>(engine::Screen::Width()), height = static_cast<float>(engine::Screen::Height());
+    float banner = sdks_ && sdks_->Ads().BannerOnScreen() ? LayoutFor(width, height).bannerHeight : 0;
+    engine::Screen::SetSafeArea({0, banner, width, height - banner});
     bool covering = Covering();
     engine::FrameTime& time = scene.GetTime();
     if (covering && !heldTimeScale_) {

@@ -27,8 +27,9 @@ class AdOverlay {
 public:
     explicit AdOverlay(std::shared_ptr<engine::PlatformSdks> sdks) : sdks_(std::move(sdks)) {}
 
-    // Before each frame of the scene: holds or releases the game's time; on the frame an ad
-    // comes up, lets go of the joystick.
+    // Before each frame of the scene: leaves the banner's strip out of the screen's safe area
+    // while a banner is shown, holds or releases the game's time, and on the frame a full-screen
+    // ad comes up, lets go of the joystick.
     void BeforeFrame(engine::Scene& scene, engine::InputSystem& input);
 
     // A press or release at `point`: true when the overlay took it (the game does not see it).

@@ -30,19 +30,31 @@ float Fit(float lo, float hi, float min, float max) {
 
 }  // namespace
 
-LabelPlace WorldLabelPlacement::Place(const LabelBox& label) const {
+void WorldLabelPlacement::GiveWay(LabelBox& box, LabelPlace& place, const LabelBox& other) const {
+    if (!box.Overlaps(other)) return;
+    // Below the other box when there is room, else the label gives way by fading.
+    float down = other.y1 + kMargin - box.y0;
+    if (box.y1 + down <= bounds_.y1) {
+        place.shift.y += down;
+        box = box.Moved({0, down});
+    } else {
+        place.alpha = std::min(place.alpha, kCoveringAlpha);
+    }
+}
+
+LabelPlace WorldLabelPlacement::Place(const LabelBox& label) {
     LabelPlace place;
     place.shift = {Fit(label.x0, label.x1, bounds_.x0, bounds_.x1), Fit(label.y0, label.y1, bounds_.y0, bounds_.y1)};
     LabelBox box = label.Moved(place.shift);
-    for (const LabelBox& panel : panels_) {
-        if (!box.Overlaps(panel)) continue;
-        // Below the panel when there is room, else the label gives way by fading.
-        float down = panel.y1 + kMargin - box.y0;
-        if (box.y1 + down <= bounds_.y1) {
-            place.shift.y += down;
-            box = box.Moved({0, down});
-        } else {
-            place.alpha = std::min(place.alpha, kCoveringAlpha);
+    for (const LabelBox& panel : panels_) GiveWay(box, place, panel);
+    // Only labels that had to move keep clear of the others: labels where their stations are stay
+    // put (two stations side by side keep their labels side by side).
+    if (place.shift.x != 0 || place.shift.y != 0) {
+        // Moving below one label may land on another: a few passes settle it.
+        for (int pass = 0; pass < 4; ++pass) {
+            float before = place.shift.y;
+            for (const LabelBox& other : placed_) GiveWay(box, place, other);
+            if (place.shift.y == before) break;
         }
     }
     if (player_ && box.Overlaps(*player_)) place.alpha = std::min(place.alpha, kCoveringAlpha);
@@ -51,6 +63,7 @@ LabelPlace WorldLabelPlacement::Place(const LabelBox& label) const {
     float travel = std::sqrt(place.shift.x * place.shift.x + place.shift.y * place.shift.y);
     float far = std::clamp(1 - (travel - size) / (2 * size), 0.0f, 1.0f);
     place.alpha = std::min(place.alpha, far);
+    if (place.alpha > 0) placed_.push_back(box);
     return place;
 }
 

@@ -36,8 +36,9 @@ struct LabelPlace {
 
 // Keeps the labels above stations and customers readable: a label is moved whole into the safe
 // area (never cut at the screen edge), below a screen panel it would hide under (the counters at
-// the top), and it fades when it would cover the player or when it had to travel far from its
-// station (a station well off screen does not leave a label stuck at the edge).
+// the top) or a label placed before it in the same frame, and it fades when it would cover the
+// player or when it had to travel far from its station (a station well off screen does not leave
+// a label stuck at the edge). One placement serves one frame, labels in drawing order.
 class WorldLabelPlacement {
 public:
     static constexpr float kMargin = 6;
@@ -45,12 +46,17 @@ public:
 
     WorldLabelPlacement(LabelPoint view, LabelBox safeArea, std::vector<LabelBox> panels, std::optional<LabelBox> player);
 
-    LabelPlace Place(const LabelBox& label) const;
+    // Where `label` goes; it then counts as taken for the labels placed after it.
+    LabelPlace Place(const LabelBox& label);
 
 private:
+    // Moves `box` (and `place`) below `other` when they overlap and there is room; else fades.
+    void GiveWay(LabelBox& box, LabelPlace& place, const LabelBox& other) const;
+
     LabelBox bounds_;
     std::vector<LabelBox> panels_;
     std::optional<LabelBox> player_;
+    std::vector<LabelBox> placed_;
 };
 
 }  // namespace magicshop::app

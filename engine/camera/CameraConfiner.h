@@ -27,17 +27,28 @@ public:
     Vector2 areaMin{-10, -10};
     Vector2 areaMax{10, 10};
     float floorHeight = 0;
+    // How high the side and back walls stand above the floor: the view may reach past a wall
+    // where it passes below the wall's top (the wall hides what lies behind it). The front edge
+    // is kept on the floor itself: a doorway there hides nothing.
+    float wallHeight = 0;
     float maxZoomIn = 0.35f;
     // The row of the view (-1 bottom, 0 middle, 1 top) that must fit between the side walls: rows
     // above it see a little past the walls' tops at the far corners.
     float widthRow = 0.5f;
 
-    // How far from the middle of the view (1 the edge) the followed target may be; the confiner
-    // gives way to keep it there.
-    float keepInViewFraction = 0.85f;
+    // How far from the middle of the view (1 the edge) the followed target may be, across and
+    // below; the confiner gives way to keep it there. Below counts from the lowest row that is not
+    // covered (a banner may cover the bottom of the screen).
+    Vector2 keepInViewFraction{0.85f, 0.85f};
+    // The same above the middle: a player high up on the screen sees little ahead, so the view
+    // rather reaches past the back wall than keep it there.
+    float keepInViewTop = 0.45f;
 
-    // The adjusted placement; `keepInView` is the point that must stay on screen (the target).
-    CameraPose Confine(CameraPose pose, float aspect, std::optional<Vector3> keepInView = std::nullopt) const;
+    // The adjusted placement; `keepInView` is the point that must stay on screen (the target);
+    // `coveredBelow` is the part of the view's height hidden at the bottom (a banner), which
+    // counts as not shown: the floor must reach the lowest row above it.
+    CameraPose Confine(CameraPose pose, float aspect, std::optional<Vector3> keepInView = std::nullopt,
+                       float coveredBelow = 0) const;
 
     struct ViewAxes {
         Vector3 forward, right, up;
@@ -47,7 +58,7 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
 private:
-    void KeepInView(CameraPose& pose, const ViewAxes& view, Vector3 point) const;
+    void KeepInView(CameraPose& pose, const ViewAxes& view, Vector3 point, float lowestRow) const;
 };
 
 }  // namespace engine

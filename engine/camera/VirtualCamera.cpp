@@ -29,8 +29,11 @@ CameraPose VirtualCamera::ComputePose() const {
     }
     if (const CameraConfiner* confiner = GetGameObject().GetComponent<CameraConfiner>()) {
         std::optional<Vector3> keep;
-        if (const Transform* target = follow_.Get()) keep = target->Position() + Vector3{0, 0.5f, 0};
-        pose = confiner->Confine(pose, static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()), keep);
+        if (const Transform* target = follow_.Get()) keep = target->Position();
+        // What lies below the safe area (a banner) does not count as shown.
+        const float height = static_cast<float>(Screen::Height());
+        pose = confiner->Confine(pose, static_cast<float>(Screen::Width()) / height, keep,
+                                 Screen::SafeArea().y / height);
     }
     return pose;
 }

@@ -37,9 +37,9 @@ TEST(WorldLabelPlacement, LabelsAreMovedWholeOntoTheScreenAndClearOfTheCounters)
         {"cut at the bottom", {300, 950, 400, 980}, {300, 960 - kMargin - 30, 400, 960 - kMargin}, 1},
         {"under the coin counter", {60, 60, 160, 90}, {60, 96 + kMargin, 160, 126 + kMargin}, 1},
     };
-    WorldLabelPlacement placement = Placement();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        WorldLabelPlacement placement = Placement();
         LabelPlace place = placement.Place(c.label);
         LabelBox drawn = c.label.Moved(place.shift);
         EXPECT_NEAR(drawn.x0, c.expected.x0, 1e-3f);
@@ -51,16 +51,30 @@ TEST(WorldLabelPlacement, LabelsAreMovedWholeOntoTheScreenAndClearOfTheCounters)
     }
 }
 
-TEST(WorldLabelPlacement, LabelsFadeOverThePlayerAndFarFromTheirStation) {
+// Two labels moved to the same place (a station's name and its fill under the coin counter) end
+// up one below the other; labels that stay where their stations are may sit side by side.
+TEST(WorldLabelPlacement, LabelsThatHadToMoveDoNotLandOnEachOther) {
     WorldLabelPlacement placement = Placement();
+    LabelBox first = LabelBox{20, 50, 120, 80}.Moved(placement.Place({20, 50, 120, 80}).shift);
+    LabelBox second = LabelBox{30, 60, 130, 90}.Moved(placement.Place({30, 60, 130, 90}).shift);
+    EXPECT_FALSE(first.Overlaps(kCounter));
+    EXPECT_FALSE(second.Overlaps(first));
+    EXPECT_GE(second.y0, first.y1);
+    LabelPlace still = placement.Place({100, 500, 200, 530});
+    LabelPlace beside = placement.Place({150, 510, 250, 540});
+    EXPECT_FLOAT_EQ(still.shift.y, 0);
+    EXPECT_FLOAT_EQ(beside.shift.y, 0);
+}
+
+TEST(WorldLabelPlacement, LabelsFadeOverThePlayerAndFarFromTheirStation) {
     // Over the player's hat: drawn in place, faint.
-    LabelPlace overPlayer = placement.Place({230, 380, 330, 410});
+    LabelPlace overPlayer = Placement().Place({230, 380, 330, 410});
     EXPECT_FLOAT_EQ(overPlayer.shift.x, 0);
     EXPECT_FLOAT_EQ(overPlayer.alpha, WorldLabelPlacement::kCoveringAlpha);
     // A station a little off screen keeps a clear label at the edge; one far off shows none.
-    EXPECT_FLOAT_EQ(placement.Place({-60, 300, 40, 330}).alpha, 1);
-    EXPECT_FLOAT_EQ(placement.Place({-900, 300, -800, 330}).alpha, 0);
-    float between = placement.Place({-250, 300, -150, 330}).alpha;
+    EXPECT_FLOAT_EQ(Placement().Place({-60, 300, 40, 330}).alpha, 1);
+    EXPECT_FLOAT_EQ(Placement().Place({-900, 300, -800, 330}).alpha, 0);
+    float between = Placement().Place({-250, 300, -150, 330}).alpha;
     EXPECT_GT(between, 0);
     EXPECT_LT(between, 1);
     // A counter filling the top with no room below: the label gives way by fading.

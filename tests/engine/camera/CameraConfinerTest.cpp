@@ -49,42 +49,44 @@ protected:
 
 }  // namespace
 
-// Away from the walls the bottom of the view falls on the floor (no empty space in front of the
-// front wall) and the sides stay within the side walls; at a wall the player wins: it stays well
-// inside the picture, and the view reaches no more than half a unit past the front edge.
+// Wherever the player stands it stays inside the part of the picture the confiner keeps it in
+// (clear of the edges and of a banner at the bottom). In the middle of the room, where both can
+// hold, the bottom of the view falls on the floor (no empty space in front of the front wall) and
+// the sides stay within the side walls; at a wall the player wins.
 TEST_F(CameraConfinerTest, TheViewStaysInTheRoomAndKeepsTheTargetOnScreen) {
     struct Case {
         const char* where;
         Vector3 target;
-        bool atAWall;
+        bool inTheMiddle;
     };
-    const Case cases[] = {{"middle", {0, 0, 0}, false},          {"near the front", {-3.5f, 0, -5.5f}, false},
-                          {"near the back", {3.5f, 0, 9}, false},    {"front wall", {0, 0, -6.6f}, true},
-                          {"front left corner", {-5.2f, 0, -6.6f}, true}, {"left wall", {-5.2f, 0, 1}, true},
-                          {"back right corner", {5.2f, 0, 10.8f}, true}};
+    const Case cases[] = {{"middle", {0, 0, 0}, true},           {"middle, further back", {0, 0, 3}, true},
+                          {"towards the front", {0, 0, -3.5f}, true},   {"towards the side", {2.5f, 0, 0}, true},
+                          {"front wall", {0, 0, -6.6f}, false},    {"front left corner", {-5.2f, 0, -6.6f}, false},
+                          {"left wall", {-5.2f, 0, 1}, false},     {"back right corner", {5.2f, 0, 10.8f}, false}};
+    const float eps = 1e-3f;
     for (float aspect : {540.0f / 960.0f, 960.0f / 540.0f}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.where) + (aspect < 1 ? " portrait" : " landscape"));
             Follow(c.target, aspect);
-            const float frontSlack = c.atAWall ? 0.5f : 1e-3f;
+            Vector3 seen = camera->WorldToViewportPoint(c.target);
+            EXPECT_GT(seen.z, 0);
+            EXPECT_GE(seen.x, 0.5f - 0.5f * confiner->keepInViewFraction.x - eps);
+            EXPECT_LE(seen.x, 0.5f + 0.5f * confiner->keepInViewFraction.x + eps);
+            EXPECT_GE(seen.y, 0.5f - 0.5f * confiner->keepInViewFraction.y - eps) << "down where a banner is";
+            EXPECT_LE(seen.y, 0.5f + 0.5f * confiner->keepInViewTop + eps);
+            if (!c.inTheMiddle) continue;
             for (float x : {0.0f, 0.5f, 1.0f}) {
                 std::optional<Vector3> bottom = OnFloor(camera->ViewportPointToRay({x, 0}));
                 ASSERT_TRUE(bottom.has_value());
-                EXPECT_GE(bottom->z, kRoomMin.y - frontSlack) << "the bottom row beyond the front wall";
+                EXPECT_GE(bottom->z, kRoomMin.y - eps) << "the bottom row beyond the front wall";
             }
             std::optional<Vector3> left = OnFloor(camera->ViewportPointToRay({0, 0.75f}));
             std::optional<Vector3> right = OnFloor(camera->ViewportPointToRay({1, 0.75f}));
             ASSERT_TRUE(left && right);
-            if (!c.atAWall && right->x - left->x <= kRoomMax.x - kRoomMin.x) {
-                EXPECT_GE(left->x, kRoomMin.x - 1e-3f) << "the view past the left wall";
-                EXPECT_LE(right->x, kRoomMax.x + 1e-3f) << "the view past the right wall";
+            if (right->x - left->x <= kRoomMax.x - kRoomMin.x) {
+                EXPECT_GE(left->x, kRoomMin.x - eps) << "the view past the left wall";
+                EXPECT_LE(right->x, kRoomMax.x + eps) << "the view past the right wall";
             }
-            Vector3 seen = camera->WorldToViewportPoint(c.target);
-            EXPECT_GT(seen.z, 0);
-            EXPECT_GT(seen.x, 0.05f);
-            EXPECT_LT(seen.x, 0.95f);
-            EXPECT_GT(seen.y, 0.05f);
-            EXPECT_LT(seen.y, 0.95f);
         }
     }
 }
