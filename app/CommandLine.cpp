@@ -53,12 +53,15 @@ private:
 
     CommandLineResult RunSave() {
         AppOptions& o = result_.options;
-        o.command = AppCommand::SaveShow;
-        if (args_.size() < 2 || args_[1] != "show") {
-            error_ = args_.size() < 2 ? "save needs a subcommand: save show [--data-dir DIR | FILE]"
-                                      : "unknown save subcommand \"" + args_[1] + "\" (expected: show)";
+        if (args_.size() < 2 || (args_[1] != "show" && args_[1] != "reset")) {
+            error_ = args_.size() < 2
+                         ? "save needs a subcommand: save show [--data-dir DIR | FILE] or save reset [--data-dir DIR]"
+                         : "unknown save subcommand \"" + args_[1] + "\" (expected: show or reset)";
             return Finish();
         }
+        const bool reset = args_[1] == "reset";
+        o.command = reset ? AppCommand::SaveReset : AppCommand::SaveShow;
+        const std::string subcommand = "save " + args_[1];
         index_ = 2;
         while (index_ < args_.size() && error_.empty()) {
             std::string name, value;
@@ -68,7 +71,10 @@ private:
                 if (value.empty()) error_ = "--data-dir needs a directory";
                 o.dataDir = value;
             } else if (!args_[index_].empty() && args_[index_][0] == '-') {
-                error_ = "unknown option " + name + " for save show";
+                error_ = "unknown option " + name + " for " + subcommand;
+            } else if (reset) {
+                // Only the data directory's own saved game is ever reset.
+                error_ = "save reset takes no file, got \"" + args_[index_] + "\" (use --data-dir DIR)";
             } else if (!o.saveFile.empty()) {
                 error_ = "save show takes one file, got \"" + o.saveFile + "\" and \"" + args_[index_] + "\"";
             } else {
@@ -124,6 +130,7 @@ private:
 
         const std::map<std::string, Flag> valued = {
             {"--seconds", [&] { PositiveSeconds(name, value, o.seconds); }},
+            {"--progress-every", [&] { PositiveSeconds(name, value, o.progressEvery); }},
             {"--frames",
              [&] {
                  std::int64_t n = 0;
@@ -200,6 +207,8 @@ private:
     void CheckCombinations() {
         if (result_.options.headless && !result_.options.screenshot.empty())
             error_ = "--screenshot needs the window; it cannot be used with --headless";
+        else if (!result_.options.headless && result_.options.progressEvery)
+            error_ = "--progress-every needs --headless";
     }
 
     const std::vector<std::string>& args_;
@@ -217,6 +226,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
     return R"(Usage: magicshop [options]
        magicshop save show [--data-dir DIR | FILE]
+       magicshop save reset [--data-dir DIR]
 
 Runs the shop in a window (the default) or headless, faster than real time.
 
@@ -224,14 +234,18 @@ Options:
   --headless              no window: step the game on a virtual clock, as fast as the machine allows
   --seconds S             stop after S seconds of game time
   --frames N              stop after N frames
+  --progress-every S      headless: print a progress line (game seconds, frames, resident
+                          memory) to standard output every S seconds of game time
   --fixed-dt SEC          headless frame delta in seconds (default 0.016667, i.e. 1/60)
   --seed N                seed of the run's random source (default 1)
-  --data-dir DIR          persistent data directory (saved game, logs)
+  --data-dir DIR          persistent data directory (saved game, logs); default
+                          $XDG_DATA_HOME/magicshop, else ~/.local/share/magicshop
   --level FILE            level file to load (default: the shop level built into the program)
   --report FILE           write a JSON report of the run at the end
   --joystick-script FILE  drive the joystick from a JSON script:
                             {"steps": [{"duration": 2, "direction": {"x": 0, "y": 1}},
                                        {"duration": 1, "pressed": false}]}
+                          ("repeat": true beside "steps" plays it in a loop)
   --screenshot FILE       window mode: write a PNG of the last frame before exit
   --width W --height H    window size in pixels (default 540 x 960, portrait)
   --mobile                emulate a mobile platform for the services
@@ -242,7 +256,15 @@ In the window, drag with the mouse (or a finger) anywhere to move the player, or
 arrow keys. Losing focus or minimising pauses the app (the game is saved), as does closing it.
 Without a display, run headless (--headless) or under Xvfb (xvfb-run -a ./scripts/play).
 
-save show prints the saved game of the data directory (or FILE) as indented JSON.
+The game is saved in the data directory as vemraconfig.slsy, with the previous save kept as
+vemraconfig.slsy.bak; a run that cannot save there fails at once, and one whose last save fails
+ends with status 1.
+
+save show prints the saved game of the data directory (or FILE) as indented JSON, and says when
+the game would not load it.
+save reset sets the data directory's saved game and its backup aside (renamed to
+vemraconfig.slsy.reset-N and vemraconfig.slsy.bak.reset-N, never deleted), so that the next start
+is a new game. Run it while the game is not running: a running game saves again when paused.
 
 Exit status: 0 on success, 2 on a usage error, 1 on a failure at run time.
 )";

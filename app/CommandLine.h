@@ -6,7 +6,7 @@
 
 namespace magicshop::app {
 
-enum class AppCommand { Run, Help, SaveShow };
+enum class AppCommand { Run, Help, SaveShow, SaveReset };
 enum class ConsoleLogLevel { Info, Warning, Error };
 
 // Everything the command line can ask for. Defaults are those of a plain `magicshop`.
@@ -16,6 +16,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<double> seconds;       // stop after this much game time
     std::optional<std::int64_t> frames;  // stop after this many frames
+    std::optional<double> progressEvery;  // headless: a progress line every this much game time
     double fixedDt = 1.0 / 60.0;         // headless frame delta
     std::uint64_t seed = 1;
     std::string dataDir;  // empty: the platform's persistent data directory

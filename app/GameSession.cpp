@@ -109,8 +109,10 @@ bool GameSession::Start(std::string& error) {
 
     if (!options_.joystickScript.empty()) {
         std::vector<engine::JoystickScriptStep> steps;
-        if (!JoystickScript::Load(options_.joystickScript, steps, error)) return false;
+        bool repeat = false;
+        if (!JoystickScript::Load(options_.joystickScript, steps, error, &repeat)) return false;
         for (const auto& step : steps) script_->Append(step);
+        script_->SetRepeat(repeat);
         std::string text;
         std::vector<ScriptedTaps::Tap> taps;
         if (!engine::Storage::ReadAllText(options_.joystickScript, text) || !ScriptedTaps::Parse(text, taps, error)) {
@@ -125,12 +127,15 @@ bool GameSession::Start(std::string& error) {
 bool GameSession::LoadLevel(std::string& error) {
     engine::SceneLoadResult result =
         options_.level.empty()
-            ? engine::SceneFile::LoadText(*scene_, EmbeddedLevelText(), EmbeddedLevelName())
-            : engine::SceneFile::Load(*scene_, options_.level);
+            ? engine::SceneFile::LoadText(*scene_, EmbeddedLevelText(), EmbeddedLevelName(), false)
+            : engine::SceneFile::Load(*scene_, options_.level, false);
     if (!result) {
+        // The loader's error lines are not logged: this one message, printed by the runner, says it.
         std::string name = options_.level.empty() ? std::string(EmbeddedLevelName()) : options_.level;
         error = "the level " + name + " could not be loaded: " +
                 (result.errors.empty() ? std::string("unknown error") : result.errors.front());
+        if (result.errors.size() > 1)
+            error += " (and " + std::to_string(result.errors.size() - 1) + " more problems)";
         return false;
     }
     // The floor is walkable for customers once the level stands; a level without floor has no

@@ -74,18 +74,19 @@ bool ReadStep(const Json& json, engine::JoystickScriptStep& step, std::string& p
 }  // namespace
 
 bool JoystickScript::Load(const std::string& path, std::vector<engine::JoystickScriptStep>& steps,
-                          std::string& error) {
+                          std::string& error, bool* repeat) {
     std::string text;
     if (!engine::Storage::ReadAllText(path, text)) {
         error = "cannot read the joystick script " + path;
         return false;
     }
-    return Parse(text, path, steps, error);
+    return Parse(text, path, steps, error, repeat);
 }
 
 bool JoystickScript::Parse(const std::string& text, const std::string& sourceName,
-                           std::vector<engine::JoystickScriptStep>& steps, std::string& error) {
+                           std::vector<engine::JoystickScriptStep>& steps, std::string& error, bool* repeat) {
     steps.clear();
+    if (repeat != nullptr) *repeat = false;
     Json json;
     try {
         json = Json::parse(text);
@@ -103,6 +104,14 @@ bool JoystickScript::Parse(const std::string& text, const std::string& sourceNam
         error = "joystick script " + sourceName + ": expected {\"steps\": [...]}";
         return false;
     }
+    bool loops = false;
+    if (auto flag = json.find("repeat"); flag != json.end()) {
+        if (!flag->is_boolean()) {
+            error = "joystick script " + sourceName + ": repeat must be true or false";
+            return false;
+        }
+        loops = flag->get<bool>();
+    }
     for (size_t i = 0; i < list->size(); ++i) {
         engine::JoystickScriptStep step;
         std::string problem;
@@ -113,6 +122,7 @@ bool JoystickScript::Parse(const std::string& text, const std::string& sourceNam
         }
         steps.push_back(step);
     }
+    if (repeat != nullptr) *repeat = loops;
     return true;
 }
 

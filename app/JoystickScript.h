@@ -11,14 +11,17 @@ namespace magicshop::app {
 //              {"duration": 1, "pressed": false}]}                  released
 // `pressed` defaults to true; `direction` to no deflection (a press that does not move the
 // stick). Each step lasts `duration` seconds of game time, one after another. A direction longer
-// than 1 leans all the way in its heading.
+// than 1 leans all the way in its heading. With "repeat": true beside "steps" the script plays
+// in a loop for as long as the run lasts.
 class JoystickScript {
 public:
     // False with a one-line reason naming the file when it cannot be read or a step is wrong.
+    // `repeat`, when given, tells whether the script asks to loop.
     static bool Load(const std::string& path, std::vector<engine::JoystickScriptStep>& steps,
-                     std::string& error);
+                     std::string& error, bool* repeat = nullptr);
     static bool Parse(const std::string& text, const std::string& sourceName,
-                      std::vector<engine::JoystickScriptStep>& steps, std::string& error);
+                      std::vector<engine::JoystickScriptStep>& steps, std::string& error,
+                      bool* repeat = nullptr);
 };
 
 }  // namespace magicshop::app

@@ -1,7 +1,9 @@
 #include "app/RenderList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -57,8 +59,38 @@ size_t RenderList::Count(RenderPass pass) const {
     return n;
 }
 
-void RenderList::Build(const engine::Scene& scene) {
+void RenderList::Add(RenderPass pass, engine::PrimitiveShape shape, const ShapeInstance& instance) {
+    if (culling_) {
+        const auto& m = instance.model;
+        // Every unit shape lies within 1 of its centre (the capsule reaches exactly 1); the
+        // longest axis of the model scales that sphere.
+        auto axis = [&m](int c) { return m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]; };
+        const float radius = std::sqrt(std::max({axis(0), axis(1), axis(2)}));
+        for (const auto& p : planes_)
+            if (p[0] * m[12] + p[1] * m[13] + p[2] * m[14] + p[3] < -radius) {
+                ++culled_;
+                return;
+            }
+    }
+    MutableBatch(pass, shape).push_back(instance);
+}
+
+void RenderList::Build(const engine::Scene& scene, const std::array<float, 16>* viewProjection) {
     Clear();
+    culled_ = 0;
+    culling_ = viewProjection != nullptr;
+    if (culling_) {
+        // The planes of a view-projection matrix are sums and differences of its rows.
+        const glm::mat4 vp = ToGlm(*viewProjection);
+        const glm::vec4 row[4] = {glm::row(vp, 0), glm::row(vp, 1), glm::row(vp, 2), glm::row(vp, 3)};
+        const glm::vec4 planes[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                                     row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+        for (int i = 0; i < 6; ++i) {
+            const float length = glm::length(glm::vec3(planes[i]));
+            const glm::vec4 n = length > 0 ? planes[i] / length : planes[i];
+            planes_[static_cast<size_t>(i)] = {n.x, n.y, n.z, n.w};
+        }
+    }
     for (engine::PrimitiveRenderer* r : scene.FindObjectsOfType<engine::PrimitiveRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
         std::array<float, 16> model = r->WorldMatrix();
@@ -67,7 +99,7 @@ void RenderList::Build(const engine::Scene& scene) {
         if (walk != nullptr && walk->Enabled() && walk->Blend() > 0)
             model = FromGlm(WalkPose(*walk) * ToGlm(model));
         RenderPass pass = r->color.a < 1 ? RenderPass::Transparent : RenderPass::Opaque;
-        if (r->color.a > 0) MutableBatch(pass, r->primitive).push_back({model, r->color});
+        if (r->color.a > 0) Add(pass, r->primitive, {model, r->color});
 
         if (r->shadowRadius > 0) {
             const engine::Transform& t = r->GetTransform();
@@ -76,8 +108,7 @@ void RenderList::Build(const engine::Scene& scene) {
             float diameter = 2 * r->shadowRadius * std::max(std::abs(scale.x), std::abs(scale.z));
             glm::mat4 disc = glm::translate(glm::mat4(1), {at.x, kShadowLift, at.z}) *
                              glm::scale(glm::mat4(1), {diameter, 1, diameter});
-            MutableBatch(RenderPass::Unlit, engine::PrimitiveShape::Disc)
-                .push_back({FromGlm(disc), {0, 0, 0, kShadowAlpha}});
+            Add(RenderPass::Unlit, engine::PrimitiveShape::Disc, {FromGlm(disc), {0, 0, 0, kShadowAlpha}});
         }
     }
     for (engine::ParticleEffect* effect : scene.FindObjectsOfType<engine::ParticleEffect>()) {
@@ -86,7 +117,7 @@ void RenderList::Build(const engine::Scene& scene) {
             engine::Vector3 at = effect->WorldPosition(p);
             glm::mat4 m = glm::translate(glm::mat4(1), {at.x, at.y, at.z}) *
                           glm::scale(glm::mat4(1), glm::vec3(p.size));
-            MutableBatch(RenderPass::Unlit, engine::PrimitiveShape::Sphere).push_back({FromGlm(m), p.color});
+            Add(RenderPass::Unlit, engine::PrimitiveShape::Sphere, {FromGlm(m), p.color});
         }
     }
 }

@@ -29,8 +29,12 @@ class RenderList {
 public:
     void Clear();
     // Collects the enabled PrimitiveRenderers (with their procedural walk applied), their round
-    // ground shadows, and the live particles of every effect.
-    void Build(const engine::Scene& scene);
+    // ground shadows, and the live particles of every effect. With a camera's view-projection
+    // (column-major), what lies wholly outside its view is left out: each instance is tested by
+    // a sphere around its unit shape, so nothing partly visible is ever dropped.
+    void Build(const engine::Scene& scene, const std::array<float, 16>* viewProjection = nullptr);
+    // Instances the last Build left out as off screen.
+    size_t Culled() const { return culled_; }
 
     const std::vector<ShapeInstance>& Batch(RenderPass pass, engine::PrimitiveShape shape) const {
         return batches_[static_cast<size_t>(pass)][static_cast<size_t>(shape)];
@@ -45,8 +49,15 @@ private:
     std::vector<ShapeInstance>& MutableBatch(RenderPass pass, engine::PrimitiveShape shape) {
         return batches_[static_cast<size_t>(pass)][static_cast<size_t>(shape)];
     }
+    // Adds the instance unless the view's planes leave it out.
+    void Add(RenderPass pass, engine::PrimitiveShape shape, const ShapeInstance& instance);
+
     std::array<std::array<std::vector<ShapeInstance>, engine::kPrimitiveShapeCount>, kRenderPassCount>
         batches_;
+    // The view's six planes (a, b, c, d, normalised; inside where a x + b y + c z + d >= 0).
+    std::array<std::array<float, 4>, 6> planes_{};
+    bool culling_ = false;
+    size_t culled_ = 0;
 };
 
 }  // namespace magicshop::app

@@ -172,10 +172,12 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
     engine::Camera* camera = engine::Camera::MainOf(scene);
     if (camera == nullptr || program_ == 0) return;
 
-    list_.Build(scene);
     glm::mat4 view = glm::make_mat4(camera->ViewMatrix().data());
     glm::mat4 projection = glm::make_mat4(camera->ProjectionMatrix().data());
     glm::mat4 viewProjection = projection * view;
+    std::array<float, 16> cullBy;
+    std::copy(glm::value_ptr(viewProjection), glm::value_ptr(viewProjection) + 16, cullBy.begin());
+    list_.Build(scene, &cullBy);
     engine::Vector3 eye = camera->GetTransform().Position();
     engine::Vector3 toLight = Lighting::ToLight();
 

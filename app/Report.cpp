@@ -21,6 +21,12 @@ std::string RunReport::ToJson() const {
     json["frame_ms_p50"] = frameMsP50;
     json["frame_ms_p99"] = frameMsP99;
     json["frame_ms_max"] = frameMsMax;
+    if (hasFrameSplit) {
+        json["game_ms_p50"] = gameMsP50;
+        json["game_ms_p99"] = gameMsP99;
+        json["draw_ms_p50"] = drawMsP50;
+        json["draw_ms_p99"] = drawMsP99;
+    }
     if (hasPlayer) {
         json["player_position"] = {{"x", playerPosition.x}, {"y", playerPosition.y}, {"z", playerPosition.z}};
         json["player_heading"] = playerHeadingDegrees;

@@ -24,6 +24,13 @@ struct RunReport {
     double frameMsP50 = 0;
     double frameMsP99 = 0;
     double frameMsMax = 0;
+    // In the window, each frame split into the game's step and the drawing (scene, interface and
+    // the buffer swap); absent headless, where a frame is all game.
+    bool hasFrameSplit = false;
+    double gameMsP50 = 0;
+    double gameMsP99 = 0;
+    double drawMsP50 = 0;
+    double drawMsP99 = 0;
     bool hasPlayer = false;
     engine::Vector3 playerPosition;
     float playerHeadingDegrees = 0;

@@ -5,7 +5,7 @@
 namespace magicshop::app {
 
 int FinishRun(GameSession& session, const std::string& mode, const std::string& endedBy,
-              const FrameTimes& times, double wallSeconds, double loadSeconds) {
+              const FrameTimes& times, double wallSeconds, double loadSeconds, const FrameSplit* split) {
     session.End();
     int status = 0;
     if (session.LastSaveFailed()) {
@@ -24,6 +24,13 @@ int FinishRun(GameSession& session, const std::string& mode, const std::string& 
     report.frameMsP50 = times.Percentile(50);
     report.frameMsP99 = times.Percentile(99);
     report.frameMsMax = times.Max();
+    if (split) {
+        report.hasFrameSplit = true;
+        report.gameMsP50 = split->game.Percentile(50);
+        report.gameMsP99 = split->game.Percentile(99);
+        report.drawMsP50 = split->draw.Percentile(50);
+        report.drawMsP99 = split->draw.Percentile(99);
+    }
     std::string error;
     if (!report.Write(options.report, error)) {
         std::fprintf(stderr, "magicshop: %s\n", error.c_str());

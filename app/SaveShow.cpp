@@ -2,21 +2,19 @@
 
 #include <ostream>
 
+#include "app/DataDirectory.h"
 #include "core/saveload/BinaryEncryption.h"
+#include "core/saveload/SaveRecord.h"
 #include "engine/base/LogCapture.h"
 #include "engine/serialization/JsonText.h"
 #include "engine/storage/Storage.h"
 #include "game/bootstrap/ProjectData.h"
+#include "game/bootstrap/SavedCounts.h"
 
 namespace magicshop::app {
 
 int RunSaveShow(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    std::string path = options.saveFile;
-    if (path.empty()) {
-        std::string directory =
-            options.dataDir.empty() ? engine::Storage::PersistentDataPath() : options.dataDir;
-        path = engine::Storage::Combine(directory, ProjectData::GetDataAttribute().FileName());
-    }
+    std::string path = options.saveFile.empty() ? SavedGamePath(DataDirectoryOf(options)) : options.saveFile;
     if (!engine::Storage::Exists(path)) {
         err << "magicshop: no saved game at " << path << "\n";
         return 1;
@@ -56,6 +54,17 @@ int RunSaveShow(const AppOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     out << pretty << "\n";
+    // Read as the game reads it: a file the game would not load says so, and why.
+    ProjectData data;
+    SaveRecord<ProjectData> record(data);
+    std::string rejected;
+    if (!engine::JsonText::Read(text, record.Fresh(), &rejected)) {
+        err << "magicshop: the game would not load " << path << ": " << rejected.substr(0, rejected.find('\n'))
+            << "\n";
+        return 1;
+    }
+    record.CommitFresh();
+    for (const std::string& change : ClampNegativeCounts(data)) err << "magicshop: " << path << ": " << change << "\n";
     return 0;
 }
 

@@ -74,6 +74,16 @@ bool MapKey(SDL_Scancode code, engine::Key& key) {
     }
 }
 
+// Whether the current GL context draws on the processor.
+bool SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) return false;
+    const std::string renderer(name);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software"})
+        if (renderer.find(software) != std::string::npos) return true;
+    return false;
+}
+
 // The SDL window with its GL context and ImGui, torn down in reverse order.
 class Window {
 public:
@@ -110,7 +120,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        // Smoothed edges where the driver offers them; a plain framebuffer otherwise.
+        // Smoothed edges where a graphics card offers them; a plain framebuffer otherwise, and on
+        // software rasterisers (Mesa's llvmpipe under Xvfb), where four samples a pixel cost more
+        // than half of every frame.
         for (int samples : {4, 0}) {
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
@@ -118,7 +130,9 @@ public:
                                        height, flags);
             if (window_ == nullptr) continue;
             context_ = SDL_GL_CreateContext(window_);
-            if (context_ != nullptr) break;
+            if (context_ != nullptr && (samples == 0 || !SoftwareRenderer())) break;
+            if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
             SDL_DestroyWindow(window_);
             window_ = nullptr;
         }
@@ -184,7 +198,7 @@ public:
     }
 
     // Runs until the game's end, a signal or the window closes; returns what ended it.
-    std::string Run(FrameTimes& times) {
+    std::string Run(FrameTimes& times, FrameSplit& split) {
         UpdateScreenSize();
         auto next = WallTime::now();
         std::string endedBy;
@@ -203,9 +217,13 @@ public:
             ads_.BeforeFrame(session_.GetScene(), session_.Input());
             session_.Step();
             ApplySleepTimeout();
+            auto drawStart = WallTime::now();
             Draw();
             SDL_GL_SwapWindow(window_.Handle());
-            times.Add(std::chrono::duration<double, std::milli>(WallTime::now() - frameStart).count());
+            auto frameEnd = WallTime::now();
+            times.Add(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
+            split.game.Add(std::chrono::duration<double, std::milli>(drawStart - frameStart).count());
+            split.draw.Add(std::chrono::duration<double, std::milli>(frameEnd - drawStart).count());
             if (session_.ReachedEnd(endedBy)) return endedBy;
             Pace(next);
         }
@@ -394,8 +412,9 @@ int RunWindow(const AppOptions& options) {
 
     WindowLoop loop(window, session, renderer);
     FrameTimes times;
+    FrameSplit split;
     auto loopStart = WallTime::now();
-    std::string endedBy = loop.Run(times);
+    std::string endedBy = loop.Run(times, split);
     double wallSeconds = SecondsSince(loopStart);
 
     int status = 0;
@@ -408,7 +427,7 @@ int RunWindow(const AppOptions& options) {
             status = 1;
         }
     }
-    int finished = FinishRun(session, "window", endedBy, times, wallSeconds, loadSeconds);
+    int finished = FinishRun(session, "window", endedBy, times, wallSeconds, loadSeconds, &split);
     return status != 0 ? status : finished;
 }
 

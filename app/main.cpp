@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/OutputPaths.h"
+#include "app/SaveReset.h"
 #include "app/SaveShow.h"
 #include "app/SignalHandling.h"
 #include "app/WindowRunner.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
             return 0;
         case AppCommand::SaveShow:
             return RunSaveShow(options, std::cout, std::cerr);
+        case AppCommand::SaveReset:
+            return RunSaveReset(options, std::cout, std::cerr);
         case AppCommand::Run:
             break;
     }

@@ -85,10 +85,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-void Fail(const char* message, std::string& output) {
-    output.clear();
-    ExceptionExtensions::Debug(message, {}, "magicshop::BinaryEncryption");
-}
 
 }  // namespace
 
@@ -109,9 +105,16 @@ std::string BinaryEncryption::Encode(std::string_view text) {
 }
 
 bool BinaryEncryption::Decode(std::string_view input, std::string& output) {
+    std::string problem;
+    if (TryDecode(input, output, problem)) return true;
+    ExceptionExtensions::Debug(problem, {}, "magicshop::BinaryEncryption");
+    return false;
+}
+
+bool BinaryEncryption::TryDecode(std::string_view input, std::string& output, std::string& problem) {
     output.clear();
     if (input.size() % 2 != 0) {
-        Fail(kOddLength, output);
+        problem = kOddLength;
         return false;
     }
     const size_t byteCount = input.size() / 2;
@@ -127,7 +130,7 @@ bool BinaryEncryption::Decode(std::string_view input, std::string& output) {
     for (size_t k = 0; k < byteCount; ++k) {
         int ignored = 0;
         if (!byteAt(k, ignored)) {
-            Fail(kNotHex, output);
+            problem = kNotHex;
             return false;
         }
     }

@@ -15,6 +15,7 @@ public:
     // Digits of either case. An odd number of digits or a pair that is not hexadecimal fails.
     // Well-formed digits always decode: a lone surrogate or a final odd byte becomes U+FFFD.
     bool Decode(std::string_view input, std::string& output) override;
+    bool TryDecode(std::string_view input, std::string& output, std::string& problem) override;
 
     static constexpr const char* kOddLength =
         "The input is not a valid hex string as its length is not a multiple of 2.";

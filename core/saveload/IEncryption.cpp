@@ -9,6 +9,12 @@ std::vector<std::string> IEncryption::Encode(const std::vector<std::string>& tex
     return encoded;
 }
 
+bool IEncryption::TryDecode(std::string_view input, std::string& output, std::string& problem) {
+    if (Decode(input, output)) return true;
+    problem = "it cannot be decoded";
+    return false;
+}
+
 bool IEncryption::Decode(const std::vector<std::string>& input, std::vector<std::string>& output) {
     output.clear();
     std::vector<std::string> decoded(input.size());

@@ -10,6 +10,7 @@
 namespace magicshop {
 namespace {
 constexpr const char* kSource = "magicshop::Json";
+constexpr const char* kStartsFromDefaults = "the game starts from its defaults";
 }
 
 bool Json::TrySave(ISaveRecord& data, const std::string& fileName, IEncryption& encryption, PlayerPrefsMode) {
@@ -26,28 +27,28 @@ bool Json::TrySave(ISaveRecord& data, const std::string& fileName, IEncryption& 
     return true;
 }
 
-bool Json::LoadFile(const std::string& path, ISaveRecord& data, IEncryption& encryption) {
+bool Json::LoadFile(const std::string& path, ISaveRecord& data, IEncryption& encryption,
+                    std::string& problem) {
     std::string stored;
     if (!engine::Storage::ReadAllText(path, stored)) {
-        ExceptionExtensions::Debug("The saved file " + path + " could not be read.", {}, kSource);
+        problem = "it cannot be read";
         return false;
     }
-    // A failed decode leaves the empty text, which then fails to parse.
+    // A text that does not decode is not parsed: its empty text would only add a second,
+    // misleading reason.
     std::string text;
-    encryption.Decode(stored, text);
-    std::string error;
-    if (!engine::JsonText::Read(text, data.Fresh(), &error)) {
-        ExceptionExtensions::Debug(error, {}, kSource);
-        return false;
-    }
+    if (!encryption.TryDecode(stored, text, problem)) return false;
+    if (!engine::JsonText::Read(text, data.Fresh(), &problem)) return false;
     data.CommitFresh();
     return true;
 }
 
-void Json::SetAside(const std::string& path) {
+void Json::ReportDamaged(const std::string& path, const std::string& problem, const std::string& instead) {
+    std::string reason = problem;
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n')) reason.pop_back();
     std::string movedTo;
-    if (BackedUpFile::SetAside(path, movedTo))
-        engine::Log::Warning(engine::FormatMessage(kSetAside, {movedTo}));
+    if (!BackedUpFile::SetAside(path, movedTo)) movedTo = path + " (it could not be moved)";
+    engine::Log::Warning(engine::FormatMessage(kDamaged, {path, reason, movedTo, instead}));
 }
 
 bool Json::TryLoad(ISaveRecord& data, const std::string& fileName, IEncryption& encryption, PlayerPrefsMode) {
@@ -62,16 +63,18 @@ bool Json::TryLoad(ISaveRecord& data, const std::string& fileName, IEncryption& 
         }
         engine::Log::Warning(engine::FormatMessage(kMissingLoadingBackup, {path, backup}));
     } else {
-        if (LoadFile(path, data, encryption)) return true;
-        SetAside(path);
-        if (!engine::Storage::Exists(backup)) {
+        std::string problem;
+        if (LoadFile(path, data, encryption, problem)) return true;
+        const bool hasBackup = engine::Storage::Exists(backup);
+        ReportDamaged(path, problem, hasBackup ? "loading its backup " + backup : kStartsFromDefaults);
+        if (!hasBackup) {
             data.ResetToDefault();
             return false;
         }
-        engine::Log::Warning(engine::FormatMessage(kLoadingBackup, {path, backup}));
     }
-    if (LoadFile(backup, data, encryption)) return true;
-    SetAside(backup);
+    std::string problem;
+    if (LoadFile(backup, data, encryption, problem)) return true;
+    ReportDamaged(backup, problem, kStartsFromDefaults);
     data.ResetToDefault();
     return false;
 }

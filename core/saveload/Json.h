@@ -16,17 +16,21 @@ public:
     bool TryLoad(ISaveRecord& data, const std::string& fileName, IEncryption& encryption,
                  PlayerPrefsMode playerPrefsMode) override;
 
-    static constexpr const char* kLoadingBackup =
-        "The saved file {0} could not be loaded; loading its backup {1}.";
     static constexpr const char* kMissingLoadingBackup =
         "The saved file {0} is missing; loading its backup {1}.";
-    static constexpr const char* kSetAside = "The unreadable saved file was kept as {0}.";
+    // One warning for a damaged file: what is wrong with it, where it was kept, and what is
+    // loaded instead ({3}: "loading its backup B" or "the game starts from its defaults").
+    static constexpr const char* kDamaged =
+        "The saved file {0} could not be loaded: {1}. It was kept as {2}; {3}.";
 
 private:
-    // Reads, decodes and parses one file into a fresh record and commits it; false (with the
-    // reason logged) when any step fails.
-    static bool LoadFile(const std::string& path, ISaveRecord& data, IEncryption& encryption);
-    static void SetAside(const std::string& path);
+    // Reads, decodes and parses one file into a fresh record and commits it; false with the
+    // reason in `problem` when any step fails.
+    static bool LoadFile(const std::string& path, ISaveRecord& data, IEncryption& encryption,
+                         std::string& problem);
+    // Sets the damaged file aside and reports it in one warning; `instead` says what is loaded.
+    static void ReportDamaged(const std::string& path, const std::string& problem,
+                              const std::string& instead);
 };
 
 }  // namespace magicshop

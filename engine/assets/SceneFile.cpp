@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 SceneLoadResult LoadJson(Scene& scene, const OrderedJson& json, const std::string& source,
-                         std::string readError) {
+                         std::string readError, bool logErrors) {
     SceneLoadResult result;
     if (!readError.empty()) {
         result.errors.push_back(source + ": " + readError);
@@ -27,25 +27,27 @@ SceneLoadResult LoadJson(Scene& scene, const OrderedJson& json, const std::strin
             result.errors = builder.Errors();
         }
     }
-    for (const std::string& error : result.errors) Log::Error(error);
+    if (logErrors)
+        for (const std::string& error : result.errors) Log::Error(error);
     result.ok = result.errors.empty();
     return result;
 }
 
 }  // namespace
 
-SceneLoadResult SceneFile::Load(Scene& scene, const std::filesystem::path& file) {
+SceneLoadResult SceneFile::Load(Scene& scene, const std::filesystem::path& file, bool logErrors) {
     OrderedJson json;
     std::string error;
     ReadJsonFile(file, json, error);
-    return LoadJson(scene, json, "Scene file \"" + file.generic_string() + "\"", error);
+    return LoadJson(scene, json, "Scene file \"" + file.generic_string() + "\"", error, logErrors);
 }
 
-SceneLoadResult SceneFile::LoadText(Scene& scene, std::string_view text, std::string_view sourceName) {
+SceneLoadResult SceneFile::LoadText(Scene& scene, std::string_view text, std::string_view sourceName,
+                                    bool logErrors) {
     OrderedJson json;
     std::string error;
     ParseJsonText(text, json, error);
-    return LoadJson(scene, json, "Scene file \"" + std::string(sourceName) + "\"", error);
+    return LoadJson(scene, json, "Scene file \"" + std::string(sourceName) + "\"", error, logErrors);
 }
 
 }  // namespace engine

@@ -36,9 +36,12 @@ public:
     // unknown component type, a field of the wrong type, a reference that does not resolve or has
     // the wrong type, a duplicate id) is one error line naming the file, the object and the
     // field, and nothing of the file stays in the scene.
-    static SceneLoadResult Load(Scene& scene, const std::filesystem::path& file);
+    // With `logErrors` false the error lines are only returned, for a caller that reports them
+    // itself (the app's one closing message).
+    static SceneLoadResult Load(Scene& scene, const std::filesystem::path& file, bool logErrors = true);
     // The same from text already in memory; `sourceName` stands for the file in messages.
-    static SceneLoadResult LoadText(Scene& scene, std::string_view text, std::string_view sourceName);
+    static SceneLoadResult LoadText(Scene& scene, std::string_view text, std::string_view sourceName,
+                                    bool logErrors = true);
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ JoystickState ScriptSource::Read(double time) {
     // A nanosecond of slack keeps sums of decimal durations (0.1 + 0.1 + 0.1) from ending late.
     while (!steps_.empty() && time >= stepStart_ + steps_.front().duration - 1e-9) {
         stepStart_ += steps_.front().duration;
+        if (repeat_) steps_.push_back(steps_.front());  // every step lasts a while: no endless loop
         steps_.pop_front();
     }
     if (steps_.empty()) {

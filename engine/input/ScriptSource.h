@@ -27,6 +27,8 @@ public:
     void Press(double seconds) { Append({seconds, {}, true}); }
     void Release(double seconds) { Append({seconds, {}, false}); }
     void Clear();
+    // When on, a finished step goes to the back of the list, so the script plays in a loop.
+    void SetRepeat(bool repeat) { repeat_ = repeat; }
 
     // Steps not yet finished at the last read, the running one included.
     size_t RemainingSteps() const { return steps_.size(); }
@@ -37,6 +39,7 @@ public:
 private:
     std::deque<JoystickScriptStep> steps_;
     bool running_ = false;
+    bool repeat_ = false;
     double stepStart_ = 0;
 };
 

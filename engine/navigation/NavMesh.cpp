@@ -116,6 +116,47 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
     return true;
 }
 
+bool NavMesh::FindPath(Vector3 start, Vector3 end, float snapDistance, std::vector<Vector3>& corners) const {
+    corners.clear();
+    NavMeshHit from;
+    NavMeshHit to;
+    if (!SamplePosition(start, snapDistance, from) || !SamplePosition(end, snapDistance, to)) return false;
+    dtNavMeshQuery& query = *data_->query;
+    const float a[3] = {from.position.x, from.position.y, from.position.z};
+    const float b[3] = {to.position.x, to.position.y, to.position.z};
+    // The snapped points lie on the surface: a small box finds their polygons.
+    const float extents[3] = {0.05f, 0.5f, 0.05f};
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float onStart[3];
+    float onEnd[3];
+    if (dtStatusFailed(query.findNearestPoly(a, extents, &data_->filter, &startRef, onStart)) || startRef == 0 ||
+        dtStatusFailed(query.findNearestPoly(b, extents, &data_->filter, &endRef, onEnd)) || endRef == 0)
+        return false;
+    constexpr int kMaxPolygons = 256;
+    dtPolyRef path[kMaxPolygons];
+    int pathCount = 0;
+    if (dtStatusFailed(query.findPath(startRef, endRef, onStart, onEnd, &data_->filter, path, &pathCount,
+                                      kMaxPolygons)) ||
+        pathCount == 0)
+        return false;
+    // A partial path ends on the polygon nearest to the end: walk to the closest point there.
+    float target[3];
+    dtVcopy(target, onEnd);
+    if (path[pathCount - 1] != endRef) query.closestPointOnPoly(path[pathCount - 1], onEnd, target, nullptr);
+    constexpr int kMaxCorners = 64;
+    float straight[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query.findStraightPath(onStart, target, path, pathCount, straight, nullptr, nullptr,
+                                              &cornerCount, kMaxCorners)) ||
+        cornerCount == 0)
+        return false;
+    corners.reserve(static_cast<size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back({straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]});
+    return true;
+}
+
 const NavMeshBuildSettings& NavMesh::Settings() const {
     return data_->settings;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
@@ -27,6 +28,12 @@ public:
     // The walkable point nearest to `point` within `maxDistance` (a sphere, every area).
     // False, with `hit` reset, when there is none.
     bool SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const;
+
+    // The corners of the shortest walkable path from `start` to `end`, both snapped to the mesh
+    // within `snapDistance`; the first corner is the snapped start, the last the snapped end (or
+    // the reachable point nearest to it when the end lies on a part of the mesh the start cannot
+    // reach). False, with `corners` empty, when either point is off the mesh.
+    bool FindPath(Vector3 start, Vector3 end, float snapDistance, std::vector<Vector3>& corners) const;
 
     const NavMeshBuildSettings& Settings() const;
     int PolygonCount() const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <box2d/b2_timer.h>
+
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -90,6 +92,23 @@ struct WakeQuery final : b2QueryCallback {
 };
 
 }  // namespace
+
+// ---- Box2D's step profile --------------------------------------------------------------------------
+
+}  // namespace engine
+
+// Box2D times every phase of its step for b2World::GetProfile, which nothing here reads: a few
+// clock reads per island per step (every awake body alone is an island), a quarter of the cost of
+// a step with twenty bodies on this machine. The library calls its timer through the dynamic
+// linker, so these definitions, exported from the program, take the place of the library's and
+// read no clock. The profile's figures read zero; the simulation is the same.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+
+namespace engine {
 
 // ---- PhysicsWorld ------------------------------------------------------------------------------
 

@@ -51,6 +51,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     state->id = nextId_++;
     handle.promise().state = state.get();
     routines_.push_back(state);
+    ++perHost_[&host];
     RoutineHandle result(state);
     Resume(*state);  // runs up to its first wait
     return result;
@@ -83,10 +84,14 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAllOf(const Component& host) {
-    // Copy: destroying a frame may run destructors that stop further routines.
-    auto snapshot = routines_;
-    for (auto& s : snapshot)
-        if (s->host == &host && !s->finished && !s->stopped) {
+    if (!perHost_.contains(&host)) return;
+    // The host's routines first: destroying a frame may run destructors that start or stop
+    // further routines.
+    std::vector<std::shared_ptr<RoutineState>> mine;
+    for (const auto& s : routines_)
+        if (s->host == &host) mine.push_back(s);
+    for (auto& s : mine)
+        if (!s->finished && !s->stopped) {
             s->stopped = true;
             Finish(*s);
         }
@@ -100,6 +105,12 @@ void RoutineScheduler::StopAll() {
             Finish(*s);
         }
     routines_.clear();
+    perHost_.clear();
+}
+
+void RoutineScheduler::Forget(const RoutineState& s) {
+    auto it = perHost_.find(s.host);
+    if (it != perHost_.end() && --it->second == 0) perHost_.erase(it);
 }
 
 bool RoutineScheduler::Ready(const RoutineState& s) const {
@@ -130,8 +141,10 @@ void RoutineScheduler::Tick() {
         }
         if (Ready(*s)) Resume(*s);
     }
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) {
-        return (s->finished || s->stopped) && !s->root;
+    std::erase_if(routines_, [this](const std::shared_ptr<RoutineState>& s) {
+        const bool over = (s->finished || s->stopped) && !s->root;
+        if (over) Forget(*s);
+        return over;
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routines/Routine.h"
@@ -24,9 +26,14 @@ private:
     bool Ready(const RoutineState& s) const;
     void Resume(RoutineState& s);
     void Finish(RoutineState& s);
+    void Forget(const RoutineState& s);
 
     Scene& scene_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // Entries of routines_ per host. Every deactivated component asks StopAllOf, and most
+    // (pooled items, coins) never ran a routine: they are answered without walking the list, so
+    // returning n objects to the pool while r routines run costs n, not n x r.
+    std::unordered_map<const Component*, std::uint32_t> perHost_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -3,11 +3,11 @@
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
 #include "game/bootstrap/LevelDB.h"
+#include "game/bootstrap/LevelRules.h"
+#include "game/bootstrap/UpgradeDB.h"
 #include "game/customers/CashboxCoinStorage.h"
 #include "game/customers/NpcManager.h"
 #include "game/customers/TransactionModelsCreator.h"
-#include "game/bootstrap/LevelRules.h"
-#include "game/bootstrap/UpgradeDB.h"
 #include "game/production/BuildingQueueManager.h"
 #include "game/upgrades/UpgradeController.h"
 #include "game/tutorials/TutorialController.h"
@@ -16,13 +16,12 @@ namespace magicshop {
 
 void Level::Setup() {
     const auto& mediator = MC::Instance();
-    // The coin stack first: it lays out the saved cashbox coins.
-    CashboxCoinStorage* coinStack = nullptr;
-    if (mediator->GetSingleComponent(this, coinStack)) coinStack->Setup();
+    CashboxCoinStorage* coinStorage = nullptr;
+    if (mediator->GetSingleComponent(this, coinStorage)) coinStorage->Setup();
     mediator->Add<Level>(this, SetMode::None);
-    // After the level: the cashbox model it makes later looks the level up.
-    transactionModels = std::make_shared<TransactionModelsCreator>();
-    mediator->Add<TransactionModelsCreator>(transactionModels, SetMode::None);
+    // After the level: the cashbox queue it makes later looks the level up.
+    transactionModelsCreator = std::make_shared<TransactionModelsCreator>();
+    mediator->Add<TransactionModelsCreator>(transactionModelsCreator, SetMode::None);
     if (Player* player = levelObjects.player.Get()) {
         player->Setup();
     } else {
@@ -40,8 +39,11 @@ void Level::Setup() {
         CheckRules(*buildQueue);
         SetupAllBuildings(buildQueue);
     }
-    // Customers come once the stations stand.
-    if (NpcManager* customers = levelObjects.npcManager.Get()) customers->Setup();
+    if (NpcManager* npcManager = levelObjects.npcManager.Get()) {
+        npcManager->Setup();
+    } else {
+        engine::Log::Warning(NoNpcManager);
+    }
 }
 
 void Level::CheckRules(const BuildingQueueManager& buildQueue) {

@@ -3,6 +3,7 @@
 #include "core/registry/MC.h"
 #include "core/saveload/SLComponent.h"
 #include "engine/base/Log.h"
+#include "game/bootstrap/SavedCounts.h"
 
 namespace magicshop {
 namespace {
@@ -18,6 +19,7 @@ void LocalDB::Awake() {
 void LocalDB::InitData() {
     if (SLComponent::Instance()->TryLoad(projectData_)) {
         engine::Log::Info("loaded data");
+        for (const std::string& change : ClampNegativeCounts(projectData_)) engine::Log::Warning(change);
     } else {
         InitDefaultData();
     }

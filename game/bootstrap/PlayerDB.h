@@ -19,6 +19,9 @@ public:
     int capacity = 0;
     // The wallet.
     SerializedObservableData<int> coins;
+    // Coins of the wallet that are still flying to the player (a coin is the player's from the
+    // moment it is handed over): the coin counter shows them when they land. Not saved.
+    SerializedObservableData<int> coinsArriving;
     // Items of each kind in the backpack; emptied after every load.
     ObservableDictionary<ResourceType, int> storedResourceAmounts;
 

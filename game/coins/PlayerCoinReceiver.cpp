@@ -20,18 +20,30 @@ bool PlayerCoinReceiver::TryReceiveCoin(const std::shared_ptr<CoinData>& coin) {
         engine::Log::Warning(NoAnchor);
         return false;
     }
+    // The wallet is the saved record, which outlives the player: a coin that lands after the
+    // receiver went away still arrives.
     CoinReceiverRef self(this);
+    std::shared_ptr<PlayerDB> wallet = playerDB;
+    const int value = coin->Value();
+    auto arrived = [wallet, value] {
+        if (wallet) wallet->coinsArriving.SetValue(wallet->coinsArriving.Value() - value);
+    };
     bool flying = CoinFlight::JumpToDynamic(
         *coin, *anchor, jumpDuration,
-        [self, coin] {
+        [self, coin, arrived] {
+            arrived();
             coin->ReturnToPool();
             if (auto* receiver = static_cast<PlayerCoinReceiver*>(self.Get()))
                 receiver->InvokeReceievedCallback();
         },
-        nullptr);
+        arrived);
     // The coin is the player's from the moment it is handed over, when the sender's saved count
-    // drops: the wallet rises now, so a save while it flies finds it in exactly one place.
-    if (flying && playerDB) playerDB->coins.SetValue(playerDB->coins.Value() + coin->Value());
+    // drops: the wallet rises now, so a save while it flies finds it in exactly one place. It is
+    // counted as arriving first, so the counter does not show it before it lands.
+    if (flying && wallet) {
+        wallet->coinsArriving.SetValue(wallet->coinsArriving.Value() + value);
+        wallet->coins.SetValue(wallet->coins.Value() + value);
+    }
     return flying;
 }
 

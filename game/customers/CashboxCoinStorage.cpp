@@ -73,7 +73,7 @@ bool CashboxCoinStorage::TryReceiveCoin(const std::shared_ptr<CoinData>& coin) {
     float duration = 0.2f;
     if (const PaymentConfig* payment = coinSenderConfig.paymentConfig.Get()) duration = payment->resourceJumpDuration;
     CoinReceiverRef self(this);
-    return CoinFlight::JumpTo(
+    bool flying = CoinFlight::JumpTo(
         *coin, zonePattern.GetPosition(slot), duration,
         [self, coin] {
             if (auto* stack = static_cast<CashboxCoinStorage*>(self.Get())) stack->Land(coin);
@@ -81,11 +81,21 @@ bool CashboxCoinStorage::TryReceiveCoin(const std::shared_ptr<CoinData>& coin) {
         [self, coin] {
             if (auto* stack = static_cast<CashboxCoinStorage*>(self.Get())) stack->FreeSlotOf(coin->CoinSceneObject());
         });
+    if (!flying) {
+        FreeSlotOf(coin->CoinSceneObject());
+        return false;
+    }
+    // The coin is the stack's from its hand-over: the saved count rises now, so that a save while
+    // it flies keeps it (the customer who paid it is not saved).
+    if (levelDB) levelDB->cashboxCoins += coin->Value();
+    return true;
 }
 
 void CashboxCoinStorage::Land(const std::shared_ptr<CoinData>& coin) {
-    if (levelDB) levelDB->cashboxCoins += coin->Value();
-    if (static_cast<int>(containedCoins->size()) < maxVisualCoins) {
+    // Counted when it was handed over. It lies on the stack unless the stack shows all the saved
+    // coins already (the player may have collected it on its way) or as many as it can.
+    const int shown = std::min(maxVisualCoins, levelDB ? levelDB->cashboxCoins : 0);
+    if (static_cast<int>(containedCoins->size()) < shown) {
         if (engine::Transform* body = coin->CoinTransform())
             body->SetRotation(engine::Quaternion::Euler(defaultCoinRotation));
         containedCoins->push_back(coin);

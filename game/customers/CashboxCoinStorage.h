@@ -19,9 +19,10 @@
 
 namespace magicshop {
 
-// The cashbox coin stack. Customers' payment coins jump onto it; each landing adds the coin's
-// value to the saved LevelDB.cashboxCoins. The stack shows at most maxVisualCoins of the saved
-// coins, on a grid; coins landing on a full stack still count and go back to the pool. The player
+// The cashbox coin stack. Customers' payment coins jump onto it; each coin handed over adds its
+// value to the saved LevelDB.cashboxCoins at once (the flight is only its picture, and the
+// customer is not saved). The stack shows at most maxVisualCoins of the saved coins, on a grid;
+// coins landing on a full stack go back to the pool. The player
 // collects from it through the stack's pick-up zone (its CashboxRoutineSender); every coin handed
 // over takes one from the saved count.
 class CashboxCoinStorage : public engine::Component,

@@ -21,8 +21,6 @@ namespace magicshop {
 void NpcManager::Awake() {
     MC::Instance()->Add<NpcManager>(this, SetMode::None);
     MC::Instance()->Add<IUpgradableNpcManager>(this, SetMode::None);
-    // The editor's record may be broken as well as an upgrade level's.
-    SetConfig(config);
 }
 
 void NpcManager::OnDestroy() {
@@ -42,6 +40,8 @@ void NpcManager::Setup() {
     }
     const auto& mediator = MC::Instance();
     mediator->GetSingleComponent(this, levelDB);
+    // The editor's record may be broken as well as an upgrade level's.
+    SetConfig(config);
     if (npcTypes.empty()) engine::Log::Warning(NoCustomerKinds);
     randomizerNpcResourceData = std::make_unique<RandomizerNpcResourceData>(
         levelDB ? levelDB->availableResourceTypes : std::make_shared<std::vector<ResourceType>>(), config);

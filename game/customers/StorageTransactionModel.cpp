@@ -55,7 +55,7 @@ TransactionPoint StorageTransactionModel::GetTransactionPoint(ITransactionActor&
     // foot of the shelf when the level has none at all.
     engine::Log::Warning(std::string(NoWalkableSpot) + resourceType.Value());
     engine::Vector3 ground{center.x, 0, center.z};
-    engine::Vector3 spot = navigation.SamplePosition(ground, 2 * spotRadius + 10.0f, hit) ? hit.position : ground;
+    engine::Vector3 spot = navigation.SamplePosition(ground, fallbackRadius, hit) ? hit.position : ground;
     return {spot, FacingTowards(spot, center)};
 }
 

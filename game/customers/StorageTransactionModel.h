@@ -23,6 +23,8 @@ public:
     // Random spots drawn around the shelf before the nearest walkable point is taken instead.
     static constexpr int maxSpotDraws = 32;
     static constexpr float spotRadius = 2.5f;
+    // How far from the shelf the walkable point taken instead may be.
+    static constexpr float fallbackRadius = 50.0f;
 
     explicit StorageTransactionModel(ResourceType resourceType);
 

@@ -1,5 +1,7 @@
 #include "game/player/StorageReceiverInteractZone.h"
 
+#include "game/player/ShopkeeperOnly.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/RefFields.h"
 #include "game/player/IResourcesInteracter.h"
@@ -16,6 +18,7 @@ IResourceReceiver* StorageReceiverInteractZone::Receiver() const {
 }
 
 void StorageReceiverInteractZone::HandleStartInteract(IInteracter* interacter) {
+    if (!IsShopkeeper(interacter)) return;
     auto* actor = dynamic_cast<IResourcesInteracter*>(interacter);
     if (actor == nullptr) return;
     IResourceReceiver* receiver = Receiver();
@@ -27,6 +30,7 @@ void StorageReceiverInteractZone::HandleStartInteract(IInteracter* interacter) {
 }
 
 void StorageReceiverInteractZone::HandleStopInteract(IInteracter* interacter) {
+    if (!IsShopkeeper(interacter)) return;
     auto* actor = dynamic_cast<IResourcesInteracter*>(interacter);
     if (actor == nullptr) return;
     if (IResourceReceiver* receiver = Receiver()) actor->StopSendResources(receiver);

@@ -1,5 +1,7 @@
 #include "game/player/StorageSenderInteractZone.h"
 
+#include "game/player/ShopkeeperOnly.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/RefFields.h"
 #include "game/player/IResourcesInteracter.h"
@@ -13,6 +15,7 @@ StorageSenderInteractZone::StorageSenderInteractZone() {
 }
 
 void StorageSenderInteractZone::HandleStartInteract(IInteracter* interacter) {
+    if (!IsShopkeeper(interacter)) return;
     auto* actor = dynamic_cast<IResourcesInteracter*>(interacter);
     if (actor == nullptr) return;
     BaseStorageZone* zone = storageZone.Get();
@@ -24,6 +27,7 @@ void StorageSenderInteractZone::HandleStartInteract(IInteracter* interacter) {
 }
 
 void StorageSenderInteractZone::HandleStopInteract(IInteracter* interacter) {
+    if (!IsShopkeeper(interacter)) return;
     auto* actor = dynamic_cast<IResourcesInteracter*>(interacter);
     if (actor == nullptr) return;
     if (BaseStorageZone* zone = storageZone.Get()) actor->StopReceiveResources(zone);

@@ -11,7 +11,10 @@ namespace magicshop {
 void BuildTutorial::Setup() {
     HintableTutorialBase::Setup();
     BuildingController* controller = buildingController.Get();
-    if (controller == nullptr) return;
+    if (controller == nullptr) {
+        SkipMisconfigured("buildingController");
+        return;
+    }
     controller->Setup();
     BuildingZone* zone = controller->GetBuildingZone();
     if (zone == nullptr) {

@@ -16,6 +16,10 @@ namespace magicshop {
 
 void InteractionTutorial::Setup() {
     HintableTutorialBase::Setup();
+    if (!fireplace.Get() || !storageZone.Get()) {
+        SkipMisconfigured(!fireplace.Get() ? "fireplace" : "storageZone");
+        return;
+    }
     const auto& mediator = MC::Instance();
     if (Fireplace* station = fireplace.Get()) {
         SetTarget(&station->GetTransform(), fireplaceHintOffset);

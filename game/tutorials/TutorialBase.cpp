@@ -1,5 +1,6 @@
 #include "game/tutorials/TutorialBase.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/RefFields.h"
 #include "engine/serialization/FieldVisitor.h"
 
@@ -25,6 +26,11 @@ void TutorialBase::Undo() {
 
 void TutorialBase::InvokeTutorialCompletedCallback() {
     if (TutorialCompleted.HasSubscribers()) TutorialCompleted.Invoke();
+}
+
+void TutorialBase::SkipMisconfigured(const char* missing) {
+    engine::Log::Warning(engine::FormatMessage(kMisconfigured, {GetGameObject().Name(), missing}));
+    InvokeTutorialCompletedCallback();
 }
 
 void TutorialBase::Fields(engine::FieldVisitor& visitor) {

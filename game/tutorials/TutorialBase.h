@@ -15,6 +15,8 @@ namespace magicshop {
 // Steps override Setup and Undo and run the base operations as part of their own.
 class TutorialBase : public engine::Component {
 public:
+    static constexpr const char* kMisconfigured = "Tutorial step {0} has no {1}; the step is skipped";
+
     ~TutorialBase() override = default;
 
     // The step reports that its goal is reached.
@@ -36,6 +38,9 @@ protected:
 
     // Raises TutorialCompleted when it has subscribers.
     void InvokeTutorialCompletedCallback();
+    // A step whose level fields leave its goal out of reach: one warning naming the step's object
+    // and what is missing, then the step completes, so that the sequence never waits for ever.
+    void SkipMisconfigured(const char* missing);
 
     // Editor settings.
     std::vector<engine::Ref<engine::GameObject>> disabledObjects;

@@ -43,6 +43,8 @@ void TutorialJoystickHandler::StartAnimation() {
     sequence->Append(engine::Tweens::Fade(*image, 0, animationData.switchAlfaTime));
     sequence->Append(engine::Tweens::Move(moved, {p.x, p.y, 0}, move));
     sequence->SetLoops(-1);
+    // Dies with the hand and waits while the hint is hidden.
+    sequence->SetLink(&GetGameObject());
     animationSequence = sequence;
 }
 

@@ -18,6 +18,10 @@ void UpgradeTutorial::Setup() {
     reportedUnaffordable_ = false;
     const auto& mediator = MC::Instance();
     mediator->GetSingleComponent(this, upgradeDb);
+    if (!requiredUpgrade) {
+        SkipMisconfigured("requiredUpgrade");
+        return;
+    }
     if (IsTargetReached()) {
         InvokeTutorialCompletedCallback();
         return;

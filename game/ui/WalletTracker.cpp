@@ -17,16 +17,23 @@ void WalletTracker::Init() {
         playerDB_.reset();
         return;
     }
-    UpdateWallet(playerDB_->coins.Value());
+    UpdateWallet(0);
     playerDB_->coins.DataChanged.Subscribe(this, &WalletTracker::UpdateWallet);
+    playerDB_->coinsArriving.DataChanged.Subscribe(this, &WalletTracker::UpdateWallet);
 }
 
-void WalletTracker::UpdateWallet(int coins) {
-    if (engine::Text* text = walletText.Get()) text->SetText(std::to_string(coins));
+// Coins still flying to the player are in the wallet already; they show when they land.
+void WalletTracker::UpdateWallet(int) {
+    if (!playerDB_) return;
+    if (engine::Text* text = walletText.Get())
+        text->SetText(std::to_string(playerDB_->coins.Value() - playerDB_->coinsArriving.Value()));
 }
 
 void WalletTracker::Unsubscribe() {
-    if (playerDB_) playerDB_->coins.DataChanged.Unsubscribe(this, &WalletTracker::UpdateWallet);
+    if (playerDB_) {
+        playerDB_->coins.DataChanged.Unsubscribe(this, &WalletTracker::UpdateWallet);
+        playerDB_->coinsArriving.DataChanged.Unsubscribe(this, &WalletTracker::UpdateWallet);
+    }
     playerDB_.reset();
 }
 

@@ -10,7 +10,8 @@
 namespace magicshop {
 
 // The coin counter of the screen interface: shows the wallet (PlayerDB.coins) as a plain decimal
-// integer and follows every change of it. Registers itself (replacing any earlier one) when
+// integer and follows every change of it; coins still flying to the player
+// (PlayerDB.coinsArriving) show when they land. Registers itself (replacing any earlier one) when
 // created; the level start calls Init once the saved game is loaded.
 class WalletTracker : public engine::Component, public ISingleComponent {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "core/registry/ISingleComponent.h"
@@ -71,7 +72,14 @@ public:
     // Accepts upgrades of class T or of a class derived from T.
     template <typename T>
     static UpgradeMatcher MatchType() {
-        return [](const UpgradeData& upgrade) { return dynamic_cast<const T*>(&upgrade) != nullptr; };
+        return [](const UpgradeData& upgrade) {
+            // An upgrade always is an UpgradeData (and its bases): no cast to test, and none that
+            // the optimiser would flag as a comparison of a reference with null.
+            if constexpr (std::is_base_of_v<T, UpgradeData>)
+                return true;
+            else
+                return dynamic_cast<const T*>(&upgrade) != nullptr;
+        };
     }
 
     void Fields(engine::FieldVisitor& visitor) override;

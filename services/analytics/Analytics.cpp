@@ -9,4 +9,8 @@ void Analytics::Awake() {
     analyticsWrapper_->Init();
 }
 
+void Analytics::Update() {
+    if (analyticsWrapper_->HasPending()) analyticsWrapper_->SendPending();
+}
+
 }  // namespace magicshop

@@ -2,6 +2,7 @@
 
 #include "core/registry/MC.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/serialization/FieldVisitor.h"
 #include "game/bootstrap/GameEventSystem.h"
 #include "game/bootstrap/LevelDB.h"
@@ -17,21 +18,35 @@ void AnalyticsController::Awake() {
     MC::Instance()->Add<AnalyticsController>(this, SetMode::Force);
     // The level start, in the game layer, finds it by its interface.
     MC::Instance()->Add<IAnalyticsController>(this, SetMode::Force);
+    // The level start raises tutorial events before it calls Init (the tutorial starts while the
+    // level is set up): the hub of the scene is heard from the start, and what it raises before
+    // Init is reported then.
+    if (GameEventSystem* hub = GetScene().FindObjectOfType<GameEventSystem>(true)) SubscribeTo(hub);
+}
+
+void AnalyticsController::SubscribeTo(GameEventSystem* hub) {
+    if (eventSystem_.Get() == hub) return;
+    Unsubscribe();
+    eventSystem_.Reset(hub);
+    hub->TutorialStartCallback.Subscribe(this, &AnalyticsController::OnTutorialStart);
+    hub->TutorialPartCompleteCallback.Subscribe(this, &AnalyticsController::OnTutorialPartComplete);
+    hub->TutorialCompleteCallback.Subscribe(this, &AnalyticsController::OnTutorialComplete);
+    hub->BuiltCompletedCallback.Subscribe(this, &AnalyticsController::OnBuiltCompleted);
 }
 
 void AnalyticsController::Init() {
     const auto& mediator = MC::Instance();
     mediator->GetSingleComponent(this, analytics);
     mediator->GetSingleComponent(this, levelDB);
-    Unsubscribe();
     GameEventSystem* hub = nullptr;
-    if (mediator->GetSingleComponent(this, hub)) {
-        eventSystem_.Reset(hub);
-        hub->TutorialStartCallback.Subscribe(this, &AnalyticsController::OnTutorialStart);
-        hub->TutorialPartCompleteCallback.Subscribe(this, &AnalyticsController::OnTutorialPartComplete);
-        hub->TutorialCompleteCallback.Subscribe(this, &AnalyticsController::OnTutorialComplete);
-        hub->BuiltCompletedCallback.Subscribe(this, &AnalyticsController::OnBuiltCompleted);
-    }
+    if (mediator->GetSingleComponent(this, hub))
+        SubscribeTo(hub);
+    else
+        Unsubscribe();
+    initialised_ = true;
+    std::vector<std::pair<const char*, std::string>> early;
+    early.swap(beforeInit_);
+    for (const auto& [eventName, value] : early) Report(eventName, value);
     // Without the level record there is no period number to report.
     if (levelDB) {
         StopRoutine(periods_);
@@ -64,6 +79,10 @@ engine::Routine AnalyticsController::PlayPeriods() {
 }
 
 void AnalyticsController::Report(const char* eventName, const std::string& value) {
+    if (!initialised_) {
+        beforeInit_.emplace_back(eventName, value);
+        return;
+    }
     if (!analytics) return;  // the failed lookup in Init has said so
     AnalyticsDictionary data;
     data.Add(eventName, value);

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -31,7 +33,8 @@ public:
 
     // Called by the level start (through IAnalyticsController) once the interface is set up: finds
     // the wrapper, the level record and the hub, subscribes to the hub's tutorial and building
-    // events and starts the play periods.
+    // events (heard since the controller was created, when the scene's hub was there), reports
+    // the events raised before, in order, and starts the play periods.
     void Init() override;
 
     void Fields(engine::FieldVisitor& visitor) override;
@@ -49,12 +52,15 @@ private:
     void OnTutorialPartComplete(int index, const std::string& name);
     void OnTutorialComplete();
     void OnBuiltCompleted(const std::string& name);
+    void SubscribeTo(GameEventSystem* hub);
     void Unsubscribe();
 
     std::shared_ptr<LevelDB> levelDB;
     std::shared_ptr<AnalyticsWrapper> analytics;
     engine::Ref<GameEventSystem> eventSystem_;
     engine::RoutineHandle periods_;
+    bool initialised_ = false;
+    std::vector<std::pair<const char*, std::string>> beforeInit_;
 };
 
 }  // namespace magicshop

@@ -25,13 +25,42 @@ void AnalyticsWrapper::WriteDebugLines(const std::string& eventName, const Analy
             engine::FormatMessage("Event Name : {0} | {1} | {2}", {eventName, key, value.ToText()}));
 }
 
-void AnalyticsWrapper::Send(const std::string& eventName, const AnalyticsDictionary& data) {
-    if (!FirebaseInitializer::IsFixDependencies()) {
-        engine::Log::Warning(AnalyticNotInitialize);
-        return;
+bool AnalyticsWrapper::ReadyToSend(PendingEvent event) {
+    if (FirebaseInitializer::IsFixDependencies()) {
+        SendPending();
+        return true;
     }
+    engine::Log::Warning(AnalyticNotInitialize);
+    if (pending_.size() < kMaxPending) {
+        pending_.push_back(std::move(event));
+    } else if (!warnedFull_) {
+        warnedFull_ = true;
+        engine::Log::Warning("The analytics platform is still not ready: " + std::to_string(kMaxPending) +
+                             " events are kept, later ones are dropped");
+    }
+    return false;
+}
+
+void AnalyticsWrapper::SendPending() {
+    if (pending_.empty() || !FirebaseInitializer::IsFixDependencies()) return;
+    std::vector<PendingEvent> events;
+    events.swap(pending_);
+    for (const PendingEvent& event : events) {
+        if (event.levelData)
+            SendLevelEnd(event.eventName, *event.levelData);
+        else
+            Send(event.eventName, event.data);
+    }
+}
+
+void AnalyticsWrapper::Send(const std::string& eventName, const AnalyticsDictionary& data) {
     for (const auto& backend : analyticsList)
         if (backend) backend->LogEvent(eventName, data);
+}
+
+void AnalyticsWrapper::SendLevelEnd(const std::string& eventName, const LevelAnalyticsData& levelAnalyticsData) {
+    for (const auto& backend : analyticsList)
+        if (backend) backend->LogEvent(eventName, levelAnalyticsData);
 }
 
 void AnalyticsWrapper::ReportEvent(const std::string& eventName, const AnalyticsDictionary& data,
@@ -43,7 +72,7 @@ void AnalyticsWrapper::ReportEvent(const std::string& eventName, const Analytics
     }
     EnsureBackends();
     if (debugLog) WriteDebugLines(eventName, data);
-    Send(eventName, data);
+    if (ReadyToSend({eventName, data, std::nullopt})) Send(eventName, data);
 }
 
 void AnalyticsWrapper::ReportAdsEvent(const AnalyticsDictionary& data, bool debugLog) {
@@ -54,7 +83,7 @@ void AnalyticsWrapper::ReportAdsEvent(const AnalyticsDictionary& data, bool debu
         return;
     }
     EnsureBackends();
-    Send(eventName, data);
+    if (ReadyToSend({eventName, data, std::nullopt})) Send(eventName, data);
     if (debugLog) WriteDebugLines(eventName, data);
 }
 
@@ -71,12 +100,7 @@ void AnalyticsWrapper::LevelEnd(const LevelAnalyticsData& levelAnalyticsData, bo
         return;
     }
     EnsureBackends();
-    if (!FirebaseInitializer::IsFixDependencies()) {
-        engine::Log::Warning(AnalyticNotInitialize);
-        return;
-    }
-    for (const auto& backend : analyticsList)
-        if (backend) backend->LogEvent(eventName, levelAnalyticsData);
+    if (ReadyToSend({eventName, {}, levelAnalyticsData})) SendLevelEnd(eventName, levelAnalyticsData);
 }
 
 }  // namespace magicshop

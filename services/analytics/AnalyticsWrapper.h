@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ namespace magicshop {
 
 // The one way out for analytics events: each event goes to every back-end (Firebase, then
 // AppMetrica) and can be written to the log. Only a mobile platform sends; elsewhere the event is
-// logged and dropped. Until the platform's dependencies are resolved events are dropped with a
-// warning (there is no queue). Main thread.
+// logged and dropped. Until the platform's dependencies are resolved events are kept (with a
+// warning each) and sent, in order, once they are: by SendPending, which the Analytics component
+// calls every frame, or before the next event. Main thread; the readiness itself arrives on the
+// platform's thread and is only read here.
 class AnalyticsWrapper : public ISingleComponent {
 public:
     static constexpr const char* Ads = "ads";
@@ -31,10 +34,32 @@ public:
     // The level-end event, named by the result.
     void LevelEnd(const LevelAnalyticsData& levelAnalyticsData, bool debugLog);
 
+    // Once the platform is ready, sends the events kept until then, in the order they came.
+    void SendPending();
+    bool HasPending() const { return !pending_.empty(); }
+
+    // Events kept at most while the platform is not ready (it may never be); later ones are
+    // dropped with a warning.
+    static constexpr size_t kMaxPending = 256;
+
 private:
+    // An event raised before the platform was ready: a dictionary event, or a level end.
+    struct PendingEvent {
+        std::string eventName;
+        AnalyticsDictionary data;
+        std::optional<LevelAnalyticsData> levelData;
+    };
+
     void EnsureBackends();
     void Send(const std::string& eventName, const AnalyticsDictionary& data);
+    void SendLevelEnd(const std::string& eventName, const LevelAnalyticsData& levelAnalyticsData);
+    // False (the event is kept, or dropped when too many are) while the platform is not ready;
+    // true, after the kept events went out, when it is.
+    bool ReadyToSend(PendingEvent event);
     static void WriteDebugLines(const std::string& eventName, const AnalyticsDictionary& data);
+
+    std::vector<PendingEvent> pending_;
+    bool warnedFull_ = false;
 };
 
 }  // namespace magicshop

@@ -93,6 +93,10 @@ TEST(CommandLine, SaveShowTakesADirectoryOrAFile) {
     EXPECT_TRUE(plain.saveFile.empty());
     EXPECT_EQ(Parse({"save", "show", "--data-dir", "d"}).dataDir, "d");
     EXPECT_EQ(Parse({"save", "show", "f.slsy"}).saveFile, "f.slsy");
+    AppOptions reset = Parse({"save", "reset", "--data-dir=d"});
+    EXPECT_EQ(reset.command, AppCommand::SaveReset);
+    EXPECT_EQ(reset.dataDir, "d");
+    EXPECT_EQ(Parse({"save", "reset"}).command, AppCommand::SaveReset);
 }
 
 struct BadLine {
@@ -132,8 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless=yes"}, "--headless takes no value"},
         BadLine{{"--headless", "--screenshot", "s.png"},
                 "--screenshot needs the window; it cannot be used with --headless"},
-        BadLine{{"save"}, "save needs a subcommand: save show [--data-dir DIR | FILE]"},
-        BadLine{{"save", "list"}, "unknown save subcommand \"list\" (expected: show)"},
+        BadLine{{"save"},
+                "save needs a subcommand: save show [--data-dir DIR | FILE] or save reset [--data-dir DIR]"},
+        BadLine{{"save", "list"}, "unknown save subcommand \"list\" (expected: show or reset)"},
+        BadLine{{"save", "reset", "f.slsy"}, "save reset takes no file, got \"f.slsy\" (use --data-dir DIR)"},
+        BadLine{{"save", "reset", "--frames", "1"}, "unknown option --frames for save reset"},
         BadLine{{"save", "show", "a", "b"}, "save show takes one file, got \"a\" and \"b\""},
         BadLine{{"save", "show", "--data-dir", "d", "f"},
                 "save show takes either --data-dir DIR or FILE, not both"},
@@ -143,7 +150,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
     std::string usage = magicshop::app::UsageText();
     for (const char* option : {"--headless", "--seconds", "--frames", "--fixed-dt", "--seed", "--data-dir",
                                "--level", "--report", "--joystick-script", "--screenshot", "--width",
-                               "--height", "--mobile", "--log-level", "--help", "save show"})
+                               "--height", "--mobile", "--log-level", "--help", "save show", "save reset",
+                               "~/.local/share/magicshop"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

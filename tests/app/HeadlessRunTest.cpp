@@ -1,7 +1,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 
@@ -66,6 +71,7 @@ TEST_F(HeadlessRun, TheSameSeedAndScriptGiveTheSameReport) {
             EXPECT_TRUE(r->contains(wallClock)) << wallClock;
             r->erase(wallClock);
         }
+    EXPECT_FALSE(a.contains("game_ms_p50")) << "headless, a frame is all game: no split";
     EXPECT_EQ(a, b);
     EXPECT_NE(X(a), 0);
 }
@@ -243,6 +249,79 @@ INSTANTIATE_TEST_SUITE_P(
                       RunFailure{{"--report", "/nonexistent/dir/r.json"},
                                  "magicshop: cannot write the report /nonexistent/dir/r.json"}));
 
+// The lines of a run's standard error.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(AppTest, AMalformedLevelIsOneMessage) {
+    std::string level = WriteText("broken.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
+    app_test::ProcessResult r =
+        Run({"--headless", "--frames", "2", "--data-dir", DataDir(), "--log-level", "warning", "--level", level});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(Lines(r.err), std::vector<std::string>{"magicshop: the level " + level +
+                                                     " could not be loaded: Scene file \"" + level +
+                                                     "\": object \"GameObject\": unknown component type "
+                                                     "\"NoSuchThing\""});
+}
+
+TEST_F(HeadlessRun, ADamagedSavedGameIsOneWarning) {
+    struct Case {
+        const char* saved;  // the main file's text; the backup is left as the last run wrote it
+        bool withBackup;
+        int warnings;  // about the saved files
+    };
+    for (const Case& c : {Case{"not hex at all", false, 1}, Case{"7B0", true, 1}}) {
+        std::filesystem::remove_all(DataDir());
+        RunHeadless({"--frames", "1"});
+        if (c.withBackup) RunHeadless({"--frames", "1"});  // the second save keeps the first as the backup
+        ASSERT_EQ(std::filesystem::exists(std::filesystem::path(DataDir()) / "vemraconfig.slsy.bak"), c.withBackup);
+        WriteText("data/vemraconfig.slsy", c.saved);
+        app_test::ProcessResult r =
+            Run({"--headless", "--frames", "2", "--data-dir", DataDir(), "--log-level", "warning"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        int about = 0;
+        for (const std::string& line : Lines(r.err)) {
+            EXPECT_FALSE(line.empty()) << r.err;
+            EXPECT_EQ(line.rfind("[", 0), 0u) << "a stray line: " << line;
+            if (line.find("vemraconfig.slsy") != std::string::npos) ++about;
+        }
+        EXPECT_EQ(about, c.warnings) << r.err;
+        EXPECT_NE(r.err.find(c.withBackup ? "loading its backup" : "the game starts from its defaults"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+TEST_F(HeadlessRun, ARepeatingScriptPlaysForTheWholeRunAndProgressIsPrintedEachInterval) {
+    // Half a second to the right, over and over: four and a half seconds of walking right, far
+    // more than the script's own half second.
+    std::string script = WriteText(
+        "loop.json", R"({"repeat": true, "steps": [{"duration": 0.5, "direction": {"x": 1, "y": 0}}]})");
+    std::string report = (dir / "loop-report.json").string();
+    app_test::ProcessResult r =
+        Run({"--headless", "--seconds", "4.5", "--progress-every", "2", "--data-dir", DataDir(), "--report",
+             report, "--log-level", "error", "--joystick-script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NEAR(X(ReadJson(report)), std::min(4.5 * Speed(), 5.5 - 0.35), Tolerance() + 0.05);
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out << "at 2 s and 4 s; the last half second is less than half an interval";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double seconds = 0;
+        long long frames = 0;
+        long rss = 0;
+        ASSERT_EQ(std::sscanf(lines[i].c_str(), "progress game_seconds=%lf frames=%lld rss_kb=%ld", &seconds,
+                              &frames, &rss),
+                  3)
+            << lines[i];
+        EXPECT_NEAR(seconds, 2.0 * static_cast<double>(i + 1), 1.0 / 60);
+        EXPECT_GT(rss, 0);
+    }
+}
+
 TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
     struct Case {
         std::vector<std::string> args;
@@ -273,7 +352,8 @@ TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
 
 TEST_F(AppTest, UsageErrorsExitWithStatusTwoAndOneLine) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames", "x"}, {"--headless", "--screenshot", "s.png"}, {"save"}}) {
+             {"--bogus"}, {"--frames", "x"}, {"--headless", "--screenshot", "s.png"}, {"save"},
+             {"--progress-every", "60"}, {"--headless", "--progress-every", "0"}}) {
         app_test::ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.err.rfind("magicshop: ", 0), 0u) << r.err;

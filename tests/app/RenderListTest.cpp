@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/RenderList.h"
+#include "engine/camera/Camera.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/particles/ParticleSystemUpdater.h"
 #include "engine/render/PrimitiveRenderer.h"
@@ -105,6 +109,59 @@ TEST_F(RenderListTest, LiveParticlesAreUnlitSpheres) {
     list.Build(harness.GetScene());
     EXPECT_EQ(list.Batch(RenderPass::Unlit, PrimitiveShape::Sphere).size(),
               static_cast<size_t>(effect->ParticleCount()));
+}
+
+// The camera at the origin looking along +z (60 degrees up and down, square): what lies wholly
+// outside its view is left out, what touches it stays.
+TEST_F(RenderListTest, LeavesOutOnlyWhatIsWhollyOffScreen) {
+    engine::GameObject* eye = harness.GetScene().CreateGameObject("Camera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(60);
+    camera->SetAspect(1);
+    camera->SetNearClipPlane(0.3f);
+    camera->SetFarClipPlane(100);
+    struct Case {
+        const char* name;
+        engine::Vector3 at;
+        float scale;
+        bool drawn;
+    };
+    // At distance 10 the view reaches tan(30 degrees) x 10 = 5.77 to each side.
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 1, true},
+        {"behind", {0, 0, -10}, 1, false},
+        {"beyond the far plane", {0, 0, 150}, 1, false},
+        {"far to the right", {12, 0, 10}, 1, false},
+        {"far below", {0, -12, 10}, 1, false},
+        {"half in view at the right edge", {5.9f, 0, 10}, 1, true},
+        {"a long shelf reaching into view", {9, 0, 10}, 8, true},
+    };
+    for (const Case& c : cases) AddShape(c.name, PrimitiveShape::Box, c.at)->GetTransform().SetLocalScale(
+        engine::Vector3::One() * c.scale);
+    const std::array<float, 16> view = camera->ViewMatrix();
+    const std::array<float, 16> projection = camera->ProjectionMatrix();
+    std::array<float, 16> viewProjection{};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                viewProjection[col * 4 + row] += projection[k * 4 + row] * view[col * 4 + k];
+    list.Build(harness.GetScene(), &viewProjection);
+    const auto& drawn = list.Batch(RenderPass::Opaque, PrimitiveShape::Box);
+    size_t expectedDrawn = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool found = std::any_of(drawn.begin(), drawn.end(), [&](const auto& instance) {
+            return Translation(instance.model) == c.at;
+        });
+        EXPECT_EQ(found, c.drawn);
+        expectedDrawn += c.drawn ? 1 : 0;
+    }
+    EXPECT_EQ(drawn.size(), expectedDrawn);
+    EXPECT_EQ(list.Culled(), std::size(cases) - expectedDrawn);
+    // Without a view nothing is left out.
+    list.Build(harness.GetScene());
+    EXPECT_EQ(list.Batch(RenderPass::Opaque, PrimitiveShape::Box).size(), std::size(cases));
+    EXPECT_EQ(list.Culled(), 0u);
 }
 
 }  // namespace

@@ -64,21 +64,25 @@ TEST_F(SdkLogs, AMobileRunShowsTheBannerAndReportsThePlayPeriods) {
               "banner loaded unit=magicshop-banner", "banner show unit=magicshop-banner on_screen=true"}))
         << Log(data, "ads.log");
 
-    // Both back-ends hear the banner and the play periods. The first period's start is sent at
-    // the level start, before the platform is ready, and is lost; its end and the next start come
-    // three minutes later.
+    // Both back-ends hear the banner and the play periods. The first period's start is raised at
+    // the level start, before the platform is ready, and sent once it is; its end and the next
+    // start come three minutes later.
     const std::string analytics = Log(data, "analytics.log");
     std::vector<std::string> events = Requests(analytics);
     for (const char* backend : {"firebase", "appmetrica"}) {
         SCOPED_TRACE(backend);
         const std::string b = backend;
         EXPECT_TRUE(InOrder(
-            events, {b + " event=ads params={banner=\"loaded\"}",
+            events, {b + " event=Level_Number_Start params={Level_Number_Start=\"Level_0_Start\"}",
+                     b + " event=ads params={banner=\"loaded\"}",
                      b + " event=Level_Number_Complete params={Level_Number_Complete=\"Level_0_Complete\"}",
                      b + " event=Level_Number_Start params={Level_Number_Start=\"Level_1_Start\"}"}))
             << analytics;
     }
-    EXPECT_EQ(analytics.find("Level_0_Start"), std::string::npos) << analytics;
+    EXPECT_EQ(std::count(events.begin(), events.end(),
+                         "firebase event=Level_Number_Start params={Level_Number_Start=\"Level_0_Start\"}"),
+              1)
+        << analytics;
 }
 
 TEST_F(SdkLogs, OffAMobilePlatformNoAnalyticsEventIsSent) {

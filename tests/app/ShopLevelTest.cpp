@@ -13,6 +13,7 @@
 #include "engine/base/LogCapture.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
+#include "game/bootstrap/LevelDB.h"
 #include "game/bootstrap/PlayerDB.h"
 #include "game/bootstrap/UpgradeDB.h"
 #include "game/player/Player.h"
@@ -141,7 +142,8 @@ TEST_F(ShopLevel, ARunEndedBeforeItsFirstFrameKeepsTheSavedGame) {
     std::string error;
     ASSERT_TRUE(session->Start(error)) << error;
     StepFrames(2);
-    Registered<PlayerDB>()->coins.SetValue(500);
+    // The coins lying at the cashbox (the wallet is the movement tutorial's while it runs).
+    Registered<LevelDB>()->cashboxCoins = 37;
     session->End();
     const std::string saved = SavedGame();
     ASSERT_FALSE(saved.empty());
@@ -156,7 +158,7 @@ TEST_F(ShopLevel, ARunEndedBeforeItsFirstFrameKeepsTheSavedGame) {
     Restart();
     ASSERT_TRUE(session->Start(error)) << error;
     StepFrames(1);
-    EXPECT_EQ(Registered<PlayerDB>()->coins.Value(), 500);
+    EXPECT_EQ(Registered<LevelDB>()->cashboxCoins, 37);
 }
 
 TEST_F(ShopLevel, AFinalSaveThatFailsIsTheRunsFailure) {

@@ -134,6 +134,13 @@ TEST_F(AppTest, WindowUnderXvfbShowsTheShopFloorAndThePlayer) {
     EXPECT_EQ(figures["mode"], "window");
     EXPECT_EQ(figures["frames"], 30);
     EXPECT_EQ(figures["ended_by"], "frames");
+    // Each frame's parts: the game's step and the drawing, neither longer than the whole.
+    for (const char* part : {"game_ms_p50", "draw_ms_p50", "game_ms_p99", "draw_ms_p99"}) {
+        ASSERT_TRUE(figures.contains(part)) << part;
+        EXPECT_GT(figures[part].get<double>(), 0) << part;
+    }
+    EXPECT_LE(figures["game_ms_p50"].get<double>(), figures["frame_ms_p50"].get<double>() * 1.01);
+    EXPECT_LE(figures["draw_ms_p99"].get<double>(), figures["frame_ms_max"].get<double>() * 1.01);
     // Closing the window's run pauses the game first: the saved game is on disk.
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(DataDir()) / "vemraconfig.slsy"));
 

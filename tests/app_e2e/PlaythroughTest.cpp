@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/ui/Text.h"
+#include "game/upgrades/UpgradeShopLogic.h"
 #include "game/player/PrecalculatedImmutableStorage.h"
 #include "tests/app_e2e/ShopPlayer.h"
 
@@ -22,8 +23,16 @@ int FireplaceBuilding(int kind) { return 10002 + 1000 * kind; }
 int ShelfBuilding(int kind) { return 20002 + 1000 * kind; }
 int PickUpZone(int kind) { return 10030 + 1000 * kind; }
 int DropZone(int kind) { return 20030 + 1000 * kind; }
+int ShelfStorage(int kind) { return 20021 + 1000 * kind; }
+constexpr int kTrashDropZone = 30010;
 constexpr int kServeZone = 32030, kCoinStack = 32050, kShopTrigger = 1119, kShopView = 1700, kShopClose = 1706;
 constexpr int kSpeedItemBuy = 50010, kSpeedUpgrade = 700001;
+// The shop's second tab and its items: customer capacity, then item prices.
+constexpr int kShopTabButton = 1621;
+struct ShopItemIds {
+    int logic, buy;
+};
+constexpr ShopItemIds kCustomersItem{52004, 52010}, kPricesItem{53004, 53010};
 constexpr int kTutorialSteps = 5;
 // Built from the start: the cashbox, the books shelf and fireplace.
 constexpr int kStandingStations = 3;
@@ -40,29 +49,39 @@ protected:
     // The open floor in the middle of the shop: walks between stations pass through it.
     static constexpr Vector3 kAisle{0, 0, 2};
 
+    // Through the aisle, then along the front of the fireplaces' pick-up zones (below them, so
+    // that no other kind is picked up on the way), then straight to the target.
     void Go(ShopRun& run, Vector3 target) {
-        run.WalkTo(kAisle);
-        EXPECT_TRUE(run.WalkTo(target)) << "could not reach " << target.x << ", " << target.z;
+        float lane = std::min(target.z, 7.6f);
+        run.WalkTo({0, 0, std::min(run.Position().z, 7.6f)});
+        run.WalkTo({0, 0, lane});
+        run.WalkTo({target.x, 0, lane});
+        EXPECT_TRUE(run.WalkTo(target)) << "could not reach " << target.x << ", " << target.z << " from "
+                                         << run.Position().x << ", " << run.Position().z;
     }
     Vector3 At(ShopRun& run, int objectId) { return run.Find(objectId)->GetTransform().Position(); }
 
     // Carries every built kind from its fireplace to its shelf, serves at the cashbox and takes
     // the coins from the stack.
     void SellingRound(ShopRun& run) {
-        if (std::getenv("E2E_TRACE"))
-            std::printf("t=%.0f tut=%d coins=%d built=%d pos=%.1f,%.1f\n", run.gameTime, run.TutorialIndex(), run.Coins(),
-                        run.BuiltCount(), run.Position().x, run.Position().z);
         for (int kind = 0; kind < kKinds; ++kind) {
             if (!run.Built(FireplaceBuilding(kind)) || !run.Built(ShelfBuilding(kind))) continue;
+            auto* shelf = run.FindComponent<PrecalculatedImmutableStorage>(ShelfStorage(kind));
+            if (shelf->ObjectsCount() >= shelf->Capacity()) continue;  // nobody is buying this kind now
             Go(run, At(run, PickUpZone(kind)));
             run.StandUntil([&] { return run.Carried() >= run.Record<PlayerDB>()->capacity; }, 6);
             Go(run, At(run, DropZone(kind)));
             run.StandUntil([&] { return run.Carried() == 0; }, 8);
+            // What the shelf has no room for goes into the trash can, so the backpack is free.
+            if (run.Carried() > 0) {
+                Go(run, At(run, kTrashDropZone));
+                run.StandUntil([&] { return run.Carried() == 0; }, 8);
+            }
         }
         Go(run, At(run, kServeZone));
         run.Stand(14);
         Go(run, At(run, kCoinStack));
-        run.StandUntil([&] { return run.Record<LevelDB>()->cashboxCoins == 0; }, 6);
+        run.StandUntil([&] { return run.Record<LevelDB>()->cashboxCoins == 0; }, 40);
         run.Stand(1);
     }
 
@@ -73,7 +92,7 @@ protected:
         if (site == nullptr || site->GetBuildingZone() == nullptr || run.Coins() == 0) return;
         // The site lies where its station will stand, against a wall: stand on its room side.
         Vector3 p = site->GetTransform().Position();
-        Vector3 stand{std::clamp(p.x, -4.0f, 4.0f), 0, std::min(p.z, 9.1f)};
+        Vector3 stand{std::clamp(p.x, -3.7f, 3.7f), 0, std::min(p.z, 9.6f)};
         Go(run, stand);
         int id = site->InstanceId();
         run.StandUntil([&] { return run.Built(id) || run.Coins() == 0; }, 20);
@@ -92,6 +111,40 @@ protected:
         EXPECT_FALSE(run.Find(kShopView)->ActiveSelf());
     }
 
+    // Buys the item's next level when the wallet covers it; whether it did.
+    bool BuyFromShopTab(ShopRun& run, ShopItemIds item) {
+        auto* logic = run.FindComponent<UpgradeShopLogic>(item.logic);
+        int cost = NextCost(run, item);
+        if (cost <= 0 || run.Coins() <= cost) return false;
+        int level = run.Record<UpgradeDB>()->upgradeLvls.Get(logic->GetUpgradeData()->Id());
+        Go(run, At(run, kShopTrigger));
+        if (!run.StandUntil([&] { return run.Find(kShopView)->ActiveSelf(); }, 3)) return false;
+        run.Press(kShopTabButton);
+        run.StandUntil([&] { return run.Find(item.buy)->ActiveInHierarchy(); }, 1);
+        run.Press(item.buy);
+        run.Stand(0.5);
+        run.Press(kShopClose);
+        return run.Record<UpgradeDB>()->upgradeLvls.Get(logic->GetUpgradeData()->Id()) > level;
+    }
+
+    // The coins the item's next level costs (from its upgrade, as the shop shows it); 0 at the top.
+    int NextCost(ShopRun& run, ShopItemIds item) {
+        auto* logic = run.FindComponent<UpgradeShopLogic>(item.logic);
+        UpgradeData* upgrade = logic ? logic->GetUpgradeData() : nullptr;
+        if (upgrade == nullptr) return 0;
+        int level = run.Record<UpgradeDB>()->upgradeLvls.Get(upgrade->Id());
+        if (level >= logic->maxLvl) return 0;
+        int cost = upgrade->GetUpgradeCost(level + 1);
+        return cost >= UpgradeData::kUnaffordableCost ? 0 : cost;
+    }
+
+    bool Worth(ShopRun& run, ShopItemIds item) {
+        auto* queue = run.Registered<BuildingQueueManager>();
+        BuildingController* site = queue ? queue->CurrentControllerInQueue() : nullptr;
+        int cost = NextCost(run, item);
+        return site != nullptr && cost > 0 && cost < run.Missing(site->InstanceId());
+    }
+
     // One step of a player's plan: whatever the tutorial asks, else sell and build.
     void PlayOnce(ShopRun& run) {
         if (run.TutorialIndex() == 3 && run.Coins() >= 30) {
@@ -100,6 +153,14 @@ protected:
         }
         SellingRound(run);
         // The movement and interaction steps are about selling; the upgrade step about the shop.
+        if (run.TutorialIndex() >= kTutorialSteps) {
+            // More customers and better prices pay back fastest: a good player saves for the ones
+            // that cost less than what the open site still misses.
+            for (ShopItemIds item : {kCustomersItem, kPricesItem}) {
+                if (BuyFromShopTab(run, item)) return;
+                if (Worth(run, item)) return;  // keep the coins for it
+            }
+        }
         if (run.TutorialIndex() >= 2 && run.TutorialIndex() != 3) PayOpenSite(run);
     }
 

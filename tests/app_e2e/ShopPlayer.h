@@ -120,6 +120,7 @@ public:
         double stuckSince = gameTime;
         engine::Vector3 lastPosition = Position();
         bool pressed = false;
+        int blocks = 0;
         while (gameTime < until) {
             engine::Vector3 p = Position();
             engine::Vector2 offset{target.x - p.x, target.z - p.z};
@@ -129,11 +130,21 @@ public:
                 lastPosition = p;
                 stuckSince = gameTime;
             }
+            // Blocked near the spot (customers stand there): this is as close as it gets.
+            if (distance < 1.0f && gameTime - stuckSince > 0.5) break;
             engine::Vector2 direction = offset / distance;
-            // Blocked (a customer in the way): step sideways for a moment.
-            if (gameTime - stuckSince > 0.6) {
-                direction = engine::Vector2{-direction.y, direction.x};
-                if (gameTime - stuckSince > 1.2) stuckSince = gameTime;
+            // Blocked (customers in the way): step sideways for a moment, first towards the middle
+            // of the shop, the other way on the next block.
+            if (gameTime - stuckSince > 0.5) {
+                engine::Vector2 side{-direction.y, direction.x};
+                engine::Vector2 toMiddle{-p.x, 2.0f - p.z};
+                if (side.x * toMiddle.x + side.y * toMiddle.y < 0) side = side * -1.0f;
+                if (blocks % 2 == 1) side = side * -1.0f;
+                direction = side;
+                if (gameTime - stuckSince > 1.3) {
+                    stuckSince = gameTime;
+                    ++blocks;
+                }
             }
             // Slower when close, so the walk does not overshoot.
             float strength = distance < 0.6f ? 0.5f : 1.0f;
@@ -148,7 +159,7 @@ public:
         Frame();
         engine::Vector3 p = Position();
         // Within reach: a station's zone is larger than this, and a customer may stand on the spot.
-        return engine::Vector2{target.x - p.x, target.z - p.z}.Magnitude() < 0.6f;
+        return engine::Vector2{target.x - p.x, target.z - p.z}.Magnitude() < 1.0f;
     }
 
     // Stands still until `done` holds or `seconds` pass; whether it held.

@@ -16,7 +16,7 @@ namespace {
 // component; the test calls the controller's Init as the level start does.
 class AnalyticsControllerTest : public ServicesTest {
 protected:
-    void Build(int savedIndex = 0) {
+    void Build(int savedIndex = 0, bool waitForThePlatform = true) {
         Install();
         hub = Add<GameEventSystem>("GameEventSystem");
         levelDb = std::make_shared<LevelDB>();
@@ -24,7 +24,7 @@ protected:
         MC::Instance()->Add<LevelDB>(levelDb, SetMode::Force);
         Add<Analytics>("Analytics");
         controller = Add<AnalyticsController>("AnalyticsController");
-        harness->StepSeconds(0.5);  // the platform is ready
+        if (waitForThePlatform) harness->StepSeconds(0.5);  // the platform is ready
     }
     std::vector<std::string> Sent() const {
         std::vector<std::string> events;
@@ -100,6 +100,23 @@ TEST_F(AnalyticsControllerTest, HubEventsBecomeTheirEvents) {
                                       "Event Name : Tutorial_Step_N_Complete | Tutorial_Step_N_Complete | "
                                       "Tutorial_Step_2_BuildStep_Complete"),
               1);
+}
+
+TEST_F(AnalyticsControllerTest, TheLevelStartsEventsAreSentInOrderOnceThePlatformIsReady) {
+    Build(0, false);
+    // The level start: the first tutorial step starts while the level is set up, before the
+    // controller's Init, and all of it before the platform has answered.
+    hub->HandleTutorialStart();
+    controller->Init();
+    EXPECT_TRUE(Sent().empty());
+    harness->StepSeconds(0.5);  // the platform is ready; the next frame sends
+    harness->Step();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{
+                          "event=Tutorial_Start params={Tutorial_Start=\"Tutorial_Start\"}",
+                          "event=Level_Number_Start params={Level_Number_Start=\"Level_0_Start\"}",
+                      }));
+    harness->StepSeconds(1);
+    EXPECT_EQ(Sent().size(), 2u) << "each once";
 }
 
 TEST_F(AnalyticsControllerTest, ADestroyedControllerHearsNothingMore) {

@@ -52,17 +52,48 @@ TEST_F(AnalyticsWrapperTest, OnADesktopEveryEventIsLoggedAndNothingIsSent) {
     EXPECT_EQ(Lines("analytics.log"), (std::vector<std::string>{"firebase collection_enabled=true"}));
 }
 
-TEST_F(AnalyticsWrapperTest, BeforeThePlatformIsReadyEventsAreDroppedWithAWarning) {
+TEST_F(AnalyticsWrapperTest, BeforeThePlatformIsReadyEventsAreKeptAndSentInOrderOnceItIs) {
     Install();
     wrapper.ReportEvent("Tutorial_Start", One("Tutorial_Start", "Tutorial_Start"), true);
+    wrapper.LevelEnd(LevelAnalyticsData(1, "L1", LevelResult::Win), false);
+    wrapper.ReportAdsEvent(One("banner", "loaded"), false);
     auto& log = harness->GetLog();
     EXPECT_EQ(log.Count(LogLevel::Log, "Event Name : Tutorial_Start | Tutorial_Start | Tutorial_Start"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Analytic is not initialize"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Analytic is not initialize"), 3);
     ASSERT_EQ(wrapper.analyticsList.size(), 2u);  // the back-ends exist already
     EXPECT_TRUE(Lines("analytics.log").empty());
+    EXPECT_TRUE(wrapper.HasPending());
+
     MakeReady();
-    // No queue: the early event is gone for good.
-    EXPECT_EQ(Lines("analytics.log"), (std::vector<std::string>{"firebase collection_enabled=true"}));
+    wrapper.ReportEvent("Level_Number_Start", One("Level_Number_Start", "Level_0_Start"), false);
+    EXPECT_EQ(Lines("analytics.log"),
+              (std::vector<std::string>{
+                  "firebase collection_enabled=true",
+                  "firebase event=Tutorial_Start params={Tutorial_Start=\"Tutorial_Start\"}",
+                  "appmetrica event=Tutorial_Start params={Tutorial_Start=\"Tutorial_Start\"}",
+                  "firebase event=level_completed params={level_id=\"L1\", level_number=1}",
+                  "appmetrica event=level_completed params={level_id=\"L1\", level_number=1}",
+                  "firebase event=ads params={banner=\"loaded\"}",
+                  "appmetrica event=ads params={banner=\"loaded\"}",
+                  "firebase event=Level_Number_Start params={Level_Number_Start=\"Level_0_Start\"}",
+                  "appmetrica event=Level_Number_Start params={Level_Number_Start=\"Level_0_Start\"}",
+              }))
+        << "the kept events go first, each once";
+    EXPECT_FALSE(wrapper.HasPending());
+}
+
+TEST_F(AnalyticsWrapperTest, APlatformThatIsNeverReadyKeepsABoundedNumberOfEvents) {
+    engine::PlatformSdkConfig config = services_test::QuickSdks();
+    config.readiness.result = engine::DependencyStatus::UnavailableOther;
+    Install(config);
+    wrapper.Init();
+    harness->StepSeconds(0.5);
+    for (size_t i = 0; i < AnalyticsWrapper::kMaxPending + 10; ++i)
+        wrapper.ReportEvent("Level_Number_Start", One("Level_Number_Start", "Level_0_Start"), false);
+    EXPECT_TRUE(harness->GetLog().Contains(LogLevel::Warning, "later ones are dropped"));
+    wrapper.SendPending();
+    EXPECT_TRUE(wrapper.HasPending()) << "nothing is sent while the platform is not ready";
+    EXPECT_TRUE(Lines("analytics.log").empty());
 }
 
 TEST_F(AnalyticsWrapperTest, EachEventGoesToFirebaseThenAppMetricaWithTheirValueRules) {

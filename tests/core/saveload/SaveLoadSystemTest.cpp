@@ -97,15 +97,18 @@ TEST_F(SaveLoadSystemTest, AnAbsentFileGivesTheDefaultRecordWithoutAMessage) {
     EXPECT_EQ(log.Size(), 0u);
 }
 
-TEST_F(SaveLoadSystemTest, AnUndecodableFileIsReportedSetAsideAndGivesTheDefaultRecord) {
+TEST_F(SaveLoadSystemTest, AnUndecodableFileIsOneWarningSetAsideAndGivesTheDefaultRecord) {
     Write("sample.slsy", "7B0");  // an odd number of digits
     JsonBinary record = JsonBinary::Filled(8);
     EXPECT_FALSE(SLComponent::Instance()->TryLoad(record));
     EXPECT_TRUE(record.SameAs(JsonBinary()));
-    EXPECT_EQ(log.Count(LogLevel::Warning,
-                        std::string(BinaryEncryption::kOddLength) + "\n\nmagicshop::BinaryEncryption\n"),
+    const std::string path = PathOf("sample.slsy");
+    EXPECT_EQ(log.Messages().size(), 1u) << "one clear message";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "The saved file " + path +
+                                               " could not be loaded: The input is not a valid hex string as "
+                                               "its length is not a multiple of 2. It was kept as " +
+                                               path + ".corrupt-1; the game starts from its defaults."),
               1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "malformed JSON")) << "the empty text then fails to parse";
     EXPECT_FALSE(Exists("sample.slsy"));
     EXPECT_EQ(Read("sample.slsy.corrupt-1"), "7B0") << "the unreadable file is kept as it was";
 }
@@ -146,8 +149,13 @@ TEST_F(BackupTest, ACorruptFileIsSetAsideAndTheBackupLoaded) {
     EXPECT_TRUE(SLComponent::Instance()->TryLoad(loaded));
     EXPECT_TRUE(loaded.SameAs(JsonBinary::Filled(1)));
     EXPECT_EQ(Read("sample.slsy.corrupt-1"), "not hex at all!!");
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "could not be loaded; loading its backup"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The unreadable saved file was kept as"));
+    const std::string path = PathOf("sample.slsy");
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"The saved file " + path +
+                                       " could not be loaded: The input is not a valid hex string as it "
+                                       "contains a non-hex character. It was kept as " +
+                                       path + ".corrupt-1; loading its backup " + path + ".bak."});
+    EXPECT_EQ(log.Messages().size(), 1u);
 
     // Until the next save, only the backup is left: it is loaded again.
     log.Clear();

@@ -182,3 +182,33 @@ TEST(Routines, ARoutineOfAHostDestroyedThisFrameDoesNotResume) {
     h.Step();
     EXPECT_EQ(n, 1);
 }
+
+TEST(Routines, DeactivationStopsOnlyTheHostsOwnRoutinesAlsoAfterItsEarlierOnesEnded) {
+    SceneHarness h;
+    Scene& s = h.GetScene();
+    GameObject* first = s.CreateGameObject();
+    GameObject* second = s.CreateGameObject();
+    GameObject* idle = s.CreateGameObject();  // never runs a routine
+    auto* a = first->AddComponent<Host>();
+    auto* b = second->AddComponent<Host>();
+    idle->AddComponent<Host>();
+    int ta = 0, tb = 0;
+    RoutineHandle ha = a->StartRoutine(Forever(ta));
+    RoutineHandle hb = b->StartRoutine(Forever(tb));
+    idle->SetActive(false);
+    first->SetActive(false);
+    EXPECT_FALSE(ha.IsRunning());
+    EXPECT_TRUE(hb.IsRunning());
+    h.StepFrames(3);  // the stopped routine leaves the scheduler's list
+    EXPECT_EQ(tb, 4);
+    // The host starts again after all its routines were cleared away: it is stopped again.
+    first->SetActive(true);
+    int again = 0;
+    RoutineHandle h2 = a->StartRoutine(Forever(again));
+    h.Step();
+    first->SetActive(false);
+    EXPECT_FALSE(h2.IsRunning());
+    EXPECT_EQ(again, 2);
+    EXPECT_TRUE(hb.IsRunning());
+    EXPECT_EQ(s.Routines().RunningCount(), 1u);
+}

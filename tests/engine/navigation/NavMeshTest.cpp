@@ -77,6 +77,41 @@ TEST_F(SamplePositionTest, NeverAnswersAPointInsideTheWallOrItsClearance) {
     }
 }
 
+TEST_F(SamplePositionTest, PathsGoRoundTheWallAndEndAtTheGoalOrNearestReachablePoint) {
+    ASSERT_NE(mesh_, nullptr);
+    const NavMeshObstacleShape wall = Wall();
+    struct Case {
+        const char* name;
+        Vector3 start, end;
+        bool found;
+        Vector3 last;  // the path's last corner, when found
+        size_t minCorners;
+    };
+    const Case cases[] = {
+        {"open floor, straight", {3, 0, -3}, {3, 0, 3}, true, {3, 0, 3}, 2},
+        {"across the wall, round its end", {-4, 0, 0}, {4, 0, 0}, true, {4, 0, 0}, 3},
+        // Nearer the far face: the path goes round to it.
+        {"goal inside the wall snaps to its nearer face", {-4, 0, 0}, {0.2f, 0, 0}, true, {1.0f, 0, 0}, 3},
+        {"start off the mesh", {40, 0, 40}, {3, 0, 3}, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Vector3> corners;
+        ASSERT_EQ(mesh_->FindPath(c.start, c.end, 2, corners), c.found) << c.name;
+        if (!c.found) {
+            EXPECT_TRUE(corners.empty()) << c.name;
+            continue;
+        }
+        ASSERT_GE(corners.size(), c.minCorners) << c.name;
+        EXPECT_LT(FlatDistance(corners.back(), c.last), 0.2f) << c.name << " ends at " << corners.back();
+        // Every leg keeps clear of the wall: sample along it.
+        for (size_t i = 1; i < corners.size(); ++i)
+            for (float t = 0; t <= 1; t += 0.05f) {
+                const Vector3 p = corners[i - 1] + (corners[i] - corners[i - 1]) * t;
+                EXPECT_GE(FootprintDistance(wall, p), 0.5f - 0.15f) << c.name << " leg " << i;
+            }
+    }
+}
+
 TEST(NavMeshBuildTest, ObstaclesCutTheirFootprintWidenedByTheAgentRadius) {
     struct Case {
         const char* name;

@@ -125,6 +125,27 @@ TEST_F(LocalDBTest, PausingTwiceWithoutChangesWritesTheSameContent) {
     EXPECT_FALSE(first.empty());
 }
 
+TEST_F(LocalDBTest, NegativeCoinCountsOfAHandEditedSaveLoadAsZeroWithAWarning) {
+    {
+        Run run;
+        run.db->InitData();
+        ProjectData& data = run.db->GetProjectData();
+        data.playerDb->coins.SetValue(-5);
+        data.levelDb->cashboxCoins = -3;
+        data.tutorialDb->tutorialIndex = 2;
+        run.harness.GetScene().ApplicationPause(true);
+    }
+    Run next;
+    next.db->InitData();
+    ProjectData& data = next.db->GetProjectData();
+    EXPECT_EQ(data.playerDb->coins.Value(), 0);
+    EXPECT_EQ(data.levelDb->cashboxCoins, 0);
+    EXPECT_EQ(data.tutorialDb->tutorialIndex, 2) << "the rest of the game is kept";
+    auto& log = next.harness.GetLog();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "The saved wallet holds -5 coins: it is loaded as 0"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "The saved cashbox holds -3 coins: it is loaded as 0"), 1);
+}
+
 TEST_F(LocalDBTest, AnUnreadableSaveStartsWithDefaults) {
     ASSERT_TRUE(engine::Storage::WriteAllText(SavePath(), "zz"));
     Run run;

@@ -14,6 +14,7 @@
 #include "game/player/ImmutableStorageZone.h"
 #include "game/player/InteractZone.h"
 #include "game/player/Interacter.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerStorageInteracter.h"
 #include "game/player/StorageReceiverInteractZone.h"
 #include "game/player/StorageSenderInteractZone.h"
@@ -211,6 +212,7 @@ TEST(Interacter, APlayerWalkingThroughAStationsZoneFillsItsBackpackThere) {
     BackpackScene s(0.02f);
     auto* actor = Carrier(s, 10, Cadence(0.1f, 0, 0.1f), {-3, 0, 0});
     GameObject* carrier = actor->gameObject();
+    carrier->AddComponent<Player>();
     carrier->AddComponent<Rigidbody>()->SetKinematic(true);
     carrier->AddComponent<SphereCollider>()->SetRadius(0.3f);
     BaseStorageZone* output = s.Storage({"A", "A", "A", "A", "A", "A", "A", "A"}, 8, {0, 0, 0});
@@ -237,6 +239,7 @@ TEST(Interacter, APlayerWalkingThroughAStationsZoneFillsItsBackpackThere) {
 TEST(StorageInteractZones, TellCarryingActorsToStartAndStopAndStillRaiseTheirEvents) {
     BackpackScene s;
     auto* actor = Carrier(s, 5, Cadence(0.1f, 0, 0.1f));
+    actor->gameObject()->AddComponent<Player>();
     BaseStorageZone* output = s.Storage({"A"}, 4);
     auto* shelf = s.GetScene().CreateGameObject("Shelf")->AddComponent<ImmutableStorageZone>();
     shelf->Init(std::make_shared<ResourceList>(), 4);
@@ -271,6 +274,26 @@ TEST(StorageInteractZones, TellCarryingActorsToStartAndStopAndStillRaiseTheirEve
     senderZone->StartInteracting(&plain);
     receiverZone->StartInteracting(&plain);
     EXPECT_EQ(log.Size(), 0u) << "actors that carry nothing are ignored";
+}
+
+TEST(StorageInteractZones, ServeTheShopkeeperOnly) {
+    BackpackScene s;
+    auto* customer = Carrier(s, 5, Cadence(0.1f, 0, 0.1f));
+    BaseStorageZone* output = s.Storage({"A", "A"}, 4);
+    auto* shelf = s.GetScene().CreateGameObject("Shelf")->AddComponent<ImmutableStorageZone>();
+    shelf->Init(std::make_shared<ResourceList>(), 4);
+    auto* senderZone = s.GetScene().CreateGameObject("Out")->AddComponent<StorageSenderInteractZone>();
+    senderZone->storageZone.Reset(output);
+    auto* receiverZone = s.GetScene().CreateGameObject("In")->AddComponent<StorageReceiverInteractZone>();
+    receiverZone->storageZone.Reset(shelf);
+
+    senderZone->StartInteracting(customer);
+    receiverZone->StartInteracting(customer);
+    EXPECT_FALSE(customer->IsReceiving()) << "a customer passing a fireplace takes nothing";
+    EXPECT_FALSE(customer->IsSending()) << "a customer at a shelf hands nothing back";
+    s.harness.StepSeconds(0.5);
+    EXPECT_EQ(customer->storageZone->ObjectsCount(), 0);
+    EXPECT_EQ(output->ObjectsCount(), 2);
 }
 
 // ---- The routines -----------------------------------------------------------------------------

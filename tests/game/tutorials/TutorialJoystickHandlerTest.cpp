@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/tweens/TweenManager.h"
 #include "tests/game/tutorials/TutorialFixtures.h"
 
 namespace magicshop::tutorials_test {
@@ -101,6 +102,23 @@ TEST_F(TutorialJoystickHandlerTest, StoppingEndsTheLoopAtItsStartTransparent) {
         EXPECT_EQ(image->Alpha(), 0);
         rect->SetAnchoredPosition({30, 40});
     }
+}
+
+TEST_F(TutorialJoystickHandlerTest, TheLoopWaitsWhileTheHintIsHiddenAndDiesWithTheHand) {
+    engine::GameObject& hint = hand->GetTransform().Parent()->GetGameObject();
+    hand->StartAnimation();
+    StepTo(0.75);  // left
+    hint.SetActive(false);
+    harness.StepSeconds(1);
+    hint.SetActive(true);
+    ExpectNear(At(), {60, 100, 0});
+    harness.StepSeconds(0.3);
+    ExpectNear(At(), {110, 150, 0});  // it goes on where it stopped: up
+
+    EXPECT_EQ(harness.GetScene().Tweens().ActiveCount(), 1u);
+    harness.GetScene().Destroy(&hand->GetGameObject());
+    harness.Step();
+    EXPECT_EQ(harness.GetScene().Tweens().ActiveCount(), 0u);
 }
 
 TEST_F(TutorialJoystickHandlerTest, StoppingAHandThatNeverMovedChangesNothing) {

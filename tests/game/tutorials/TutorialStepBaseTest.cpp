@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/tutorials/BuildTutorial.h"
+#include "game/tutorials/InteractionTutorial.h"
+#include "game/tutorials/UpgradeTutorial.h"
 #include "tests/game/tutorials/TutorialFixtures.h"
 
 namespace magicshop::tutorials_test {
@@ -108,6 +111,21 @@ TEST_F(TutorialStepBaseTest, AHintWithoutArrowOrCameraIsReportedByTheRegistry) {
                   engine::LogLevel::Warning,
                   "Object of type magicshop::NavigateArrow was not found in the Mediator."),
               2);
+}
+
+TEST(TutorialStepKinds, AStepWithoutItsTargetIsSkippedWithAWarningInsteadOfWaitingForEver) {
+    TutorialScene scene;
+    scene.AddStep<BuildTutorial>("BuildNothing");
+    scene.AddStep<InteractionTutorial>("InteractNowhere");
+    scene.AddStep<UpgradeTutorial>("UpgradeNothing");
+    StandInStep* last = scene.Steps(1)[0];
+    scene.StartTutorials();
+    EXPECT_EQ(scene.tutorialDB->tutorialIndex, 3);
+    EXPECT_EQ(scene.controller->CurrentTutorial(), last);
+    for (const char* line : {"Tutorial step BuildNothing has no buildingController; the step is skipped",
+                             "Tutorial step InteractNowhere has no fireplace; the step is skipped",
+                             "Tutorial step UpgradeNothing has no requiredUpgrade; the step is skipped"})
+        EXPECT_EQ(scene.harness.GetLog().Count(engine::LogLevel::Warning, line), 1) << line;
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ TEST(WalletTracker, EveryCoinLandingAtThePlayerShowsTheNewWallet) {
     }
     // 0.4 s: the first coin landed at 0.3 s, the second is still in the air.
     EXPECT_EQ(tracker->walletText->GetText(), "5");
+    EXPECT_EQ(s.playerDB->coins.Value(), 6) << "the flying coin is in the saved wallet already";
     s.harness.StepSeconds(0.15);
     EXPECT_EQ(tracker->walletText->GetText(), "6");
+
+    // A coin destroyed on its way is still the player's: the counter shows it at once.
+    GameObject* lost = s.Object("Coin");
+    ASSERT_TRUE(wallet.TryReceiveCoin(std::make_shared<CoinData>(lost, 1)));
+    EXPECT_EQ(tracker->walletText->GetText(), "6");
+    s.GetScene().Destroy(lost);
+    s.harness.Step();
+    EXPECT_EQ(tracker->walletText->GetText(), "7");
+    EXPECT_EQ(s.playerDB->coinsArriving.Value(), 0);
 }
