@@ -32,11 +32,16 @@ float Fit(float lo, float hi, float min, float max) {
 
 void WorldLabelPlacement::GiveWay(LabelBox& box, LabelPlace& place, const LabelBox& other) const {
     if (!box.Overlaps(other)) return;
-    // Below the other box when there is room, else the label gives way by fading.
+    // Below the other box when there is room, else above it (a label held up at the bottom edge),
+    // else the label gives way by fading.
     float down = other.y1 + kMargin - box.y0;
+    float up = other.y0 - kMargin - box.y1;
     if (box.y1 + down <= bounds_.y1) {
         place.shift.y += down;
         box = box.Moved({0, down});
+    } else if (box.y0 + up >= bounds_.y0) {
+        place.shift.y += up;
+        box = box.Moved({0, up});
     } else {
         place.alpha = std::min(place.alpha, kCoveringAlpha);
     }
