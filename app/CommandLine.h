@@ -14,10 +14,10 @@ struct AppOptions {
     AppCommand command = AppCommand::Run;
 
     bool headless = false;
-    std::optional<double> seconds;       // stop after this much game time
-    std::optional<std::int64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;        // stop after this much game time
+    std::optional<std::int64_t> frames;   // stop after this many frames
     std::optional<double> progressEvery;  // headless: a progress line every this much game time
-    double fixedDt = 1.0 / 60.0;         // headless frame delta
+    double fixedDt = 1.0 / 60.0;          // headless frame delta
     std::uint64_t seed = 1;
     std::string dataDir;  // empty: the platform's persistent data directory
     std::string level;    // empty: the level built into the executable

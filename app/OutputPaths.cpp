@@ -47,7 +47,8 @@ bool CheckOutputPaths(const AppOptions& options, std::string& error) {
         const char* what;
         const std::string& path;
     };
-    for (const Output& output : {Output{"the report", options.report}, Output{"the screenshot", options.screenshot}}) {
+    for (const Output& output :
+         {Output{"the report", options.report}, Output{"the screenshot", options.screenshot}}) {
         if (output.path.empty()) continue;
         std::string reason;
         if (!CanWriteFile(output.path, reason)) {

@@ -70,8 +70,8 @@ struct BusyShop {
         options.dataDir = (std::filesystem::temp_directory_path() / "magicshop-customers-bench").string();
         std::filesystem::remove_all(options.dataDir);
         session = std::make_unique<app::GameSession>(options, clock);
-        std::string error;
-        if (!session->Start(error)) Log::Error("customers bench: " + error);
+        if (!session->Start(startError)) return;
+        started = true;
         Step();
         const auto& mediator = MC::Instance();
         mediator->GetSingleComponent(this, manager);
@@ -122,10 +122,16 @@ struct BusyShop {
 
     CashboxLogic* cashbox = nullptr;
     Player* player = nullptr;
+    bool started = false;
+    std::string startError;
 };
 
 void BM_ShopFrameAtLargestCustomerCapacity(benchmark::State& state) {
     BusyShop shop;
+    if (!shop.started || shop.manager == nullptr || shop.shelf == nullptr || shop.cashbox == nullptr) {
+        state.SkipWithError(("the shop level has no customer chain: " + shop.startError).c_str());
+        return;
+    }
     // A minute for the shop to fill with customers.
     for (int i = 0; i < 60 * 60; ++i) shop.Step();
     double customerFrames = 0;
@@ -277,6 +283,7 @@ private:
         anchor->GetTransform().SetLocalPosition({0, 1, -0.4f});
         auto* agent = object->AddComponent<NavMeshAgent>();
         agent->SetRadius(0.35f);
+        agent->SetObstacleAvoidance(ObstacleAvoidanceType::Low);  // as the level's wizards
         auto* backpack = object->AddComponent<BackpackStorageZone>();
         backpack->defaultPatternPreferences.center.Reset(anchor->transform());
         backpack->defaultPatternPreferences.cellSize = {0.3f, 0.3f, 0.3f};
@@ -375,6 +382,10 @@ void BM_StressThousandCustomersTenThousandItemsInFlight(benchmark::State& state)
     StressShop shop;
     // Until all the customers are in: one comes every frame after the portal.
     while (shop.Customers() < StressShop::kCustomers && shop.h.GetScene().GetTime().frameCount < 3000) shop.Step();
+    if (shop.Customers() < StressShop::kCustomers) {
+        state.SkipWithError("the thousand customers did not all come in");
+        return;
+    }
     for (int i = 0; i < 1800; ++i) shop.Step();  // half a minute of shopping
     double coinsBefore = shop.levelDB->cashboxCoins;
     for (auto _ : state) shop.Step();

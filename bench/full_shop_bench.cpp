@@ -1,8 +1,9 @@
 // The whole shop as a player who has finished it plays it: the real level started from a saved
 // game in which every station is built, every upgrade is at the highest level its shop item sells
 // (so the customer capacity is the largest), the tutorial is done and the wallet is full; the
-// player walks slow circles through the shop under the joystick. Goal: under 0.1 ms a frame on
-// one core (0.6 % of a 60 Hz frame).
+// autopilot plays (a build without one has the player walk slow circles under the joystick; the
+// "autopilot" counter says which was measured). Goal: under 0.1 ms a frame on one core (0.6 % of
+// a 60 Hz frame).
 //
 // The saved game is made by the game itself: a first run on an empty data directory loads the
 // level, the fixture marks every building of the level built and every upgrade at its top in the
@@ -25,6 +26,17 @@
 namespace {
 
 using magicshop::app::AppOptions;
+
+// Turns the autopilot on where the program has one; false where it has not.
+template <typename Options>
+bool UseAutopilot(Options& options) {
+    if constexpr (requires { options.autopilot = true; }) {
+        options.autopilot = true;
+        return true;
+    } else {
+        return false;
+    }
+}
 using magicshop::app::GameSession;
 
 struct FullShopRun {
@@ -42,13 +54,16 @@ struct FullShopRun {
         return options;
     }
 
-    bool Start(const std::string& dataDir, std::string& error) {
+    bool Start(const std::string& dataDir, std::string& error, bool autopilot = false) {
         magicshop::MC::RemoveInstance();
         clock = std::make_shared<engine::VirtualClock>();
         frame = 0;
-        session = std::make_unique<GameSession>(Options(dataDir), clock);
+        AppOptions options = Options(dataDir);
+        playing = autopilot && UseAutopilot(options);
+        session = std::make_unique<GameSession>(options, clock);
         return session->Start(error);
     }
+    bool playing = false;  // the autopilot plays
     void Step() {
         clock->Set(static_cast<double>(++frame) / 60.0);
         session->Step();
@@ -98,7 +113,7 @@ void BM_FullShopFrame(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / "magicshop-bench-full-shop").string();
     FullShopRun run;
     std::string error;
-    if (!run.MakeFinishedSave(dataDir, error) || !run.Start(dataDir, error)) {
+    if (!run.MakeFinishedSave(dataDir, error) || !run.Start(dataDir, error, true)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -106,15 +121,18 @@ void BM_FullShopFrame(benchmark::State& state) {
     // A minute of play first: stations produce, customers come in up to the largest capacity.
     int step = 0;
     auto frame = [&] {
-        float a = static_cast<float>(step++) * 0.026f;
-        if (step == 1) input.PointerDown(0, {270, 480});
-        input.PointerMove(0, {270 + 60 * std::sin(a), 480 + 60 * std::cos(a)});
+        if (!run.playing) {
+            float a = static_cast<float>(step++) * 0.026f;
+            if (step == 1) input.PointerDown(0, {270, 480});
+            input.PointerMove(0, {270 + 60 * std::sin(a), 480 + 60 * std::cos(a)});
+        }
         run.Step();
     };
     for (int i = 0; i < 3600; ++i) frame();
     for (auto _ : state) frame();
     state.counters["buildings"] = run.buildings;
     state.counters["upgrades"] = run.upgrades;
+    state.counters["autopilot"] = run.playing ? 1 : 0;
     state.counters["objects"] = static_cast<double>(run.session->GetScene().ObjectCount());
     run.session->End();
 }

@@ -36,8 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path g_root;        // a copy of the game's asset folder, with the input beside its files
-fs::path g_inputFile;   // where the input is written
+fs::path g_root;       // a copy of the game's asset folder, with the input beside its files
+fs::path g_inputFile;  // where the input is written
 int g_errors = 0;
 
 [[noreturn]] void Fail(const char* what) {

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     double end = 0;
     for (const engine::JoystickScriptStep& step : steps) {
         if (!std::isfinite(step.duration) || step.duration < 0) Fail("a duration is not seconds");
-        if (!std::isfinite(step.direction.x) || !std::isfinite(step.direction.y)) Fail("a direction is not finite");
+        if (!std::isfinite(step.direction.x) || !std::isfinite(step.direction.y))
+            Fail("a direction is not finite");
         if (std::hypot(step.direction.x, step.direction.y) > 1.0 + 1e-5) Fail("a direction leans past 1");
         stick.Append(step);
         end += step.duration;
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Played at a few moments, including past its end.
     for (double t : {0.0, end * 0.25, end * 0.5, end, end + 1.0}) {
         engine::JoystickState state = stick.Read(t);
-        if (!std::isfinite(state.direction.x) || !std::isfinite(state.direction.y)) Fail("the stick leans nowhere");
+        if (!std::isfinite(state.direction.x) || !std::isfinite(state.direction.y))
+            Fail("the stick leans nowhere");
     }
     return 0;
 }

@@ -85,7 +85,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-
 }  // namespace
 
 std::string BinaryEncryption::Encode(std::string_view text) {

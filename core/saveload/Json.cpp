@@ -11,7 +11,7 @@ namespace magicshop {
 namespace {
 constexpr const char* kSource = "magicshop::Json";
 constexpr const char* kStartsFromDefaults = "the game starts from its defaults";
-}
+}  // namespace
 
 bool Json::TrySave(ISaveRecord& data, const std::string& fileName, IEncryption& encryption, PlayerPrefsMode) {
     std::string text = engine::JsonText::Write(data.Current());

@@ -61,7 +61,13 @@ GameObject* Scene::Instantiate(const ObjectTemplate& objectTemplate, Transform* 
     return objectTemplate.InstantiateInto(*this, parent);
 }
 
+std::size_t Scene::NextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 void Scene::Register(std::shared_ptr<GameObject> object) {
+    StructureChanged();
     object->sceneIndex_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(object));
     ++objectCount_;
@@ -106,6 +112,7 @@ void Scene::EndLoad() {
 }
 
 void Scene::ComponentAttached(Component& component) {
+    StructureChanged();
     if (!component.gameObject_->ActiveInHierarchy()) return;  // Awake waits for the first activation
     if (loadDepth_ > 0) {
         pendingAwakes_.emplace_back(&component);
@@ -312,6 +319,7 @@ void Scene::DestroyComponentNow(Component& c) {
     DisableComponent(c);
     routines_->StopAllOf(c);
     if (c.awakened_) c.OnDestroy();
+    StructureChanged();
     owner.components_.erase(std::find(owner.components_.begin(), owner.components_.end(), keep));
 }
 
@@ -341,6 +349,7 @@ void Scene::DestroyNow(GameObject& root) {
     root.transform_->DetachFromParent();
     for (GameObject* o : subtree) {
         if (o->sceneIndex_ < 0) continue;
+        StructureChanged();
         objects_[static_cast<size_t>(o->sceneIndex_)].reset();
         o->sceneIndex_ = -1;
         --objectCount_;

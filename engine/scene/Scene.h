@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,18 +55,21 @@ public:
     void Destroy(Object* object, float delaySeconds);
     void DestroyImmediate(Object* object);
 
+    // In the order of the scene's objects, each object's components in order. The components of
+    // each type asked for are remembered until an object or a component is added or removed, so
+    // that a game asking every frame (an autopilot, a report) casts each component once, not on
+    // every call; activation only filters what is remembered.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : objects_)
-            if (o && !o->IsDestroyed() && (includeInactive || o->ActiveInHierarchy()))
-                if (T* t = o->GetComponent<T>()) return t;
+        for (const TypeHit& hit : HitsOf<T>())
+            if (Wanted(hit, includeInactive)) return static_cast<T*>(hit.cast);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (o && !o->IsDestroyed() && (includeInactive || o->ActiveInHierarchy())) o->GetComponents(out);
+        for (const TypeHit& hit : HitsOf<T>())
+            if (Wanted(hit, includeInactive)) out.push_back(static_cast<T*>(hit.cast));
         return out;
     }
     GameObject* Find(std::string_view name) const;
@@ -139,6 +144,47 @@ private:
     Random random_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     size_t objectCount_ = 0;
+
+    // The components of one type (and of the types derived from it), for FindObject(s)OfType:
+    // valid while `version` is the scene's structure version. The pointers stay valid as long:
+    // every removal of an object or a component from the scene changes the version first.
+    struct TypeHit {
+        GameObject* object;
+        Component* component;
+        void* cast;  // the component as the type asked for
+    };
+    struct TypeHits {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<TypeHit> hits;
+    };
+    static std::size_t NextTypeSlot();
+    template <typename T>
+    static std::size_t TypeSlot() {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <typename T>
+    const std::vector<TypeHit>& HitsOf() const {
+        const std::size_t slot = TypeSlot<T>();
+        if (typeHits_.size() <= slot) typeHits_.resize(slot + 1);
+        TypeHits& entry = typeHits_[slot];
+        if (entry.version != structureVersion_) {
+            entry.hits.clear();
+            for (const auto& o : objects_)
+                if (o)
+                    for (const auto& c : o->Components())
+                        if (T* t = dynamic_cast<T*>(c.get())) entry.hits.push_back({o.get(), c.get(), t});
+            entry.version = structureVersion_;
+        }
+        return entry.hits;
+    }
+    static bool Wanted(const TypeHit& hit, bool includeInactive) {
+        return !hit.object->IsDestroyed() && !hit.component->IsDestroyed() &&
+               (includeInactive || hit.object->ActiveInHierarchy());
+    }
+    void StructureChanged() { ++structureVersion_; }
+    std::uint64_t structureVersion_ = 0;
+    mutable std::vector<TypeHits> typeHits_;
     std::vector<Component*> lists_[3];
     bool listsDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStarts_;

@@ -258,9 +258,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST_F(AppTest, AMalformedLevelIsOneMessage) {
-    std::string level = WriteText("broken.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
-    app_test::ProcessResult r =
-        Run({"--headless", "--frames", "2", "--data-dir", DataDir(), "--log-level", "warning", "--level", level});
+    std::string level =
+        WriteText("broken.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
+    app_test::ProcessResult r = Run(
+        {"--headless", "--frames", "2", "--data-dir", DataDir(), "--log-level", "warning", "--level", level});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(Lines(r.err), std::vector<std::string>{"magicshop: the level " + level +
                                                      " could not be loaded: Scene file \"" + level +
@@ -278,7 +279,8 @@ TEST_F(HeadlessRun, ADamagedSavedGameIsOneWarning) {
         std::filesystem::remove_all(DataDir());
         RunHeadless({"--frames", "1"});
         if (c.withBackup) RunHeadless({"--frames", "1"});  // the second save keeps the first as the backup
-        ASSERT_EQ(std::filesystem::exists(std::filesystem::path(DataDir()) / "vemraconfig.slsy.bak"), c.withBackup);
+        ASSERT_EQ(std::filesystem::exists(std::filesystem::path(DataDir()) / "vemraconfig.slsy.bak"),
+                  c.withBackup);
         WriteText("data/vemraconfig.slsy", c.saved);
         app_test::ProcessResult r =
             Run({"--headless", "--frames", "2", "--data-dir", DataDir(), "--log-level", "warning"});
@@ -308,7 +310,8 @@ TEST_F(HeadlessRun, ARepeatingScriptPlaysForTheWholeRunAndProgressIsPrintedEachI
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NEAR(X(ReadJson(report)), std::min(4.5 * Speed(), 5.5 - 0.35), Tolerance() + 0.05);
     std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 2u) << r.out << "at 2 s and 4 s; the last half second is less than half an interval";
+    ASSERT_EQ(lines.size(), 2u) << r.out
+                                << "at 2 s and 4 s; the last half second is less than half an interval";
     for (size_t i = 0; i < lines.size(); ++i) {
         double seconds = 0;
         long long frames = 0;
@@ -351,9 +354,13 @@ TEST_F(AppTest, OutputFilesThatCannotBeWrittenFailBeforeTheRunStarts) {
 }
 
 TEST_F(AppTest, UsageErrorsExitWithStatusTwoAndOneLine) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames", "x"}, {"--headless", "--screenshot", "s.png"}, {"save"},
-             {"--progress-every", "60"}, {"--headless", "--progress-every", "0"}}) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--frames", "x"},
+                                               {"--headless", "--screenshot", "s.png"},
+                                               {"save"},
+                                               {"--progress-every", "60"},
+                                               {"--headless", "--progress-every", "0"}}) {
         app_test::ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.err.rfind("magicshop: ", 0), 0u) << r.err;

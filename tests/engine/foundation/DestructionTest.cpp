@@ -168,3 +168,36 @@ TEST(Transform, LookAtAndRotateTowards) {
     EXPECT_NEAR(e.x, 10, 1e-3);
     EXPECT_NEAR(e.y, 250, 1e-3);
 }
+
+// The scene remembers what it found of a type: asking again after each kind of change must see
+// the change, in the order of objects and components.
+TEST(FindObjectsOfType, SeesEveryAdditionRemovalAndActivationBetweenTwoCalls) {
+    SceneHarness h;
+    Scene& s = h.GetScene();
+    struct Derived : Other {};
+    GameObject* a = s.CreateGameObject("A");
+    GameObject* b = s.CreateGameObject("B");
+    Other* first = a->AddComponent<Other>();
+    EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{first}));
+    Other* second = b->AddComponent<Derived>();  // a component added: found, derived types too
+    Other* third = a->AddComponent<Other>();
+    EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{first, third, second}));
+    EXPECT_EQ(s.FindObjectOfType<Derived>(), second);
+    b->SetActive(false);  // deactivated: skipped unless asked for, and back once active
+    EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{first, third}));
+    EXPECT_EQ(s.FindObjectsOfType<Other>(true), (std::vector<Other*>{first, third, second}));
+    b->SetActive(true);
+    EXPECT_EQ(s.FindObjectOfType<Derived>(), second);
+    s.Destroy(first);  // a destroyed component reads gone at once and after the frame
+    EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{third, second}));
+    h.Step();
+    EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{third, second}));
+    s.Destroy(b);  // so does a destroyed object
+    EXPECT_EQ(s.FindObjectOfType<Derived>(), nullptr);
+    h.Step();
+    GameObject* c = s.CreateGameObject("C");  // a new object, after the others
+    Other* fourth = c->AddComponent<Other>();
+    EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{third, fourth}));
+    s.DestroyImmediate(a);
+    EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{fourth}));
+}

@@ -413,8 +413,7 @@ void ExpectARefusedItemStaysInTheBackpack() {
     EXPECT_EQ(*actor->Resources(), before) << "every item where it was";
     EXPECT_EQ(actor->storageZone->GetResourceCount(ResourceType("A")), 2);
     for (size_t k = 0; k < before.size(); ++k)
-        EXPECT_EQ(before[k]->CacheTransform()->Parent(),
-                  actor->storageZone->BackpackSlots()[k]->transform())
+        EXPECT_EQ(before[k]->CacheTransform()->Parent(), actor->storageZone->BackpackSlots()[k]->transform())
             << "item " << k << " in its slot";
     if constexpr (std::is_same_v<B, PlayerBackpack>) {
         // The player's saved counts: the item pops and goes back, so the count is as it was.
