@@ -39,6 +39,11 @@ public:
                 return result_;
             }
         if (!args_.empty() && args_[0] == "save") return RunSave();
+        if (!args_.empty() && args_[0] == "balance") {
+            result_.options.command = AppCommand::Balance;
+            result_.options.balanceArguments.assign(args_.begin() + 1, args_.end());
+            return Finish();
+        }
         while (index_ < args_.size() && error_.empty()) RunOption();
         if (error_.empty()) CheckCombinations();
         return Finish();
@@ -117,13 +122,15 @@ private:
         bool hasInlineValue = Split(args_[index_], name, value);
 
         using Flag = std::function<void()>;
-        static const std::map<std::string, int> kFlags = {{"--headless", 0}, {"--mobile", 1}};
+        static const std::map<std::string, int> kFlags = {{"--headless", 0}, {"--mobile", 1}, {"--autopilot", 2},
+                                                            {"--until-built", 3}};
         if (auto flag = kFlags.find(name); flag != kFlags.end()) {
             if (hasInlineValue) {
                 error_ = name + " takes no value";
                 return;
             }
-            (flag->second == 0 ? o.headless : o.mobile) = true;
+            bool* flags[] = {&o.headless, &o.mobile, &o.autopilot, &o.untilBuilt};
+            *flags[flag->second] = true;
             ++index_;
             return;
         }
@@ -158,6 +165,8 @@ private:
             {"--report", [&] { NonEmpty(name, value, o.report, "a file"); }},
             {"--joystick-script", [&] { NonEmpty(name, value, o.joystickScript, "a file"); }},
             {"--screenshot", [&] { NonEmpty(name, value, o.screenshot, "a PNG file"); }},
+            {"--record", [&] { NonEmpty(name, value, o.record, "a file"); }},
+            {"--replay", [&] { NonEmpty(name, value, o.replay, "a recording file"); }},
             {"--width", [&] { Side(name, value, o.width); }},
             {"--height", [&] { Side(name, value, o.height); }},
             {"--log-level",
@@ -205,10 +214,17 @@ private:
     }
 
     void CheckCombinations() {
-        if (result_.options.headless && !result_.options.screenshot.empty())
+        AppOptions& o = result_.options;
+        if (o.headless && !o.screenshot.empty())
             error_ = "--screenshot needs the window; it cannot be used with --headless";
-        else if (!result_.options.headless && result_.options.progressEvery)
+        else if (!o.replay.empty() && (o.autopilot || !o.joystickScript.empty() || !o.record.empty()))
+            error_ = "--replay plays the recorded inputs; it cannot be used with --autopilot, --joystick-script or "
+                     "--record";
+        else if (!o.replay.empty() && !o.screenshot.empty())
+            error_ = "--replay runs headless; it cannot be used with --screenshot";
+        else if (!o.headless && o.replay.empty() && o.progressEvery)
             error_ = "--progress-every needs --headless";
+        if (error_.empty() && !o.replay.empty()) o.headless = true;
     }
 
     const std::vector<std::string>& args_;
@@ -227,6 +243,7 @@ std::string UsageText() {
     return R"(Usage: magicshop [options]
        magicshop save show [--data-dir DIR | FILE]
        magicshop save reset [--data-dir DIR]
+       magicshop balance [--runs N] [--seeds A-B] [--minutes M] [--out DIR] [--jobs J]
 
 Runs the shop in a window (the default) or headless, faster than real time.
 
@@ -249,6 +266,10 @@ Options:
   --screenshot FILE       window mode: write a PNG of the last frame before exit
   --width W --height H    window size in pixels (default 540 x 960, portrait)
   --mobile                emulate a mobile platform for the services
+  --autopilot             the bot plays: it walks by the joystick and presses the screen's buttons
+  --until-built           end the run once it has built the last station of the queue (or at --seconds)
+  --record FILE           write the run's inputs (seed, frame times, stick, presses, pauses) to FILE
+  --replay FILE           play a recording back headless, to the same saved game and report
   --log-level LEVEL       info, warning or error (default info)
   --help                  show this text
 
@@ -265,6 +286,9 @@ the game would not load it.
 save reset sets the data directory's saved game and its backup aside (renamed to
 vemraconfig.slsy.reset-N and vemraconfig.slsy.bak.reset-N, never deleted), so that the next start
 is a new game. Run it while the game is not running: a running game saves again when paused.
+
+balance plays N autopilot runs of the level in parallel (one process per core), prints the median
+and spread of the milestone times and draws the runs into DIR/balance.png and DIR/balance.svg.
 
 Exit status: 0 on success, 2 on a usage error, 1 on a failure at run time.
 )";

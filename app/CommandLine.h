@@ -6,7 +6,7 @@
 
 namespace magicshop::app {
 
-enum class AppCommand { Run, Help, SaveShow, SaveReset };
+enum class AppCommand { Run, Help, SaveShow, SaveReset, Balance };
 enum class ConsoleLogLevel { Info, Warning, Error };
 
 // Everything the command line can ask for. Defaults are those of a plain `magicshop`.
@@ -29,8 +29,18 @@ struct AppOptions {
     bool mobile = false;
     ConsoleLogLevel logLevel = ConsoleLogLevel::Info;
 
+    // The autopilot plays (--autopilot); --record FILE writes the run's inputs, --replay FILE
+    // plays a recording back headless.
+    bool autopilot = false;
+    bool untilBuilt = false;  // --until-built: end once the whole build queue is built
+    std::string record;
+    std::string replay;
+
     // `save show`: an explicit saved file (else the data directory's saved game).
     std::string saveFile;
+
+    // `balance`: its own options, read by the balance command (app/BalanceOptions.h).
+    std::vector<std::string> balanceArguments;
 };
 
 struct CommandLineResult {

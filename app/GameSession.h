@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Recording.h"
 #include "app/Report.h"
 #include "app/ScriptedTaps.h"
 #include "engine/base/Clock.h"
@@ -15,9 +16,14 @@
 
 namespace magicshop {
 class Player;
+namespace autopilot {
+class Autopilot;
 }
+}  // namespace magicshop
 
 namespace magicshop::app {
+
+class RunObserver;
 
 // One run of the game, the same in a window and headless: the scene with the engine's systems,
 // the level, and the joystick's sources. The runner drives it frame by frame and ends it.
@@ -33,7 +39,8 @@ public:
     // reason when the run cannot start.
     bool Start(std::string& error);
 
-    // One frame of the scene.
+    // One frame of the scene: with --autopilot the bot looks and steers first; with --record the
+    // frame's time, stick and earlier inputs are kept; with --replay they come from the recording.
     void Step();
 
     // Raises app pause or resume, once per change (focus lost twice pauses once).
@@ -47,8 +54,12 @@ public:
     // Where the game is saved; set by Start.
     const std::string& DataDirectory() const { return dataDirectory_; }
 
-    // Whether the run has done what --frames or --seconds asked; `endedBy` names which.
+    // Whether the run has done what --frames or --seconds asked, or played its whole recording;
+    // `endedBy` names which.
     bool ReachedEnd(std::string& endedBy) const;
+    // False when --record was asked and the recording could not be written (End says why).
+    bool RecordingWritten() const { return recordingWritten_; }
+    autopilot::Autopilot* Bot() const { return autopilot_.get(); }
 
     engine::Scene& GetScene() { return *scene_; }
     engine::InputSystem& Input() { return *input_; }
@@ -62,7 +73,12 @@ public:
 
 private:
     bool LoadLevel(std::string& error);
+    bool LoadReplay(std::string& error);
     void ConnectJoystick();
+    void Note(Recording::Entry entry);
+    void WriteRecording();
+    class StickTap;
+    class StickReplay;
 
     AppOptions options_;
     std::string dataDirectory_;
@@ -75,6 +91,20 @@ private:
     ScriptedTaps taps_;
     bool paused_ = false;
     bool ended_ = false;
+
+    std::unique_ptr<autopilot::Autopilot> autopilot_;
+    std::unique_ptr<RunObserver> observer_;
+    // Recording and replaying: the scene runs on a clock set once per frame.
+    std::shared_ptr<engine::VirtualClock> frameClock_;
+    std::uint64_t levelHash_ = 0;
+    std::unique_ptr<Recording> recording_;
+    std::vector<Recording::Entry> pending_;
+    std::shared_ptr<StickTap> stickTap_;
+    bool noting_ = true;
+    bool recordingWritten_ = true;
+    Recording replay_;
+    size_t replayFrame_ = 0;
+    std::shared_ptr<StickReplay> stickReplay_;
 };
 
 }  // namespace magicshop::app

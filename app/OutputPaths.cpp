@@ -47,8 +47,8 @@ bool CheckOutputPaths(const AppOptions& options, std::string& error) {
         const char* what;
         const std::string& path;
     };
-    for (const Output& output :
-         {Output{"the report", options.report}, Output{"the screenshot", options.screenshot}}) {
+    for (const Output& output : {Output{"the report", options.report}, Output{"the screenshot", options.screenshot},
+                                  Output{"the recording", options.record}}) {
         if (output.path.empty()) continue;
         std::string reason;
         if (!CanWriteFile(output.path, reason)) {

@@ -14,11 +14,13 @@ int FinishRun(GameSession& session, const std::string& mode, const std::string& 
         status = 1;
     }
     const AppOptions& options = session.Options();
+    if (!session.RecordingWritten()) status = 1;
     if (options.report.empty()) return status;
     RunReport report = session.MakeReport();
     report.mode = mode;
     report.endedBy = endedBy;
-    report.fixedDt = options.headless ? options.fixedDt : 0;
+    // A replay steps the recorded frames, not a fixed delta.
+    report.fixedDt = options.headless && options.replay.empty() ? options.fixedDt : 0;
     report.wallSeconds = wallSeconds;
     report.loadSeconds = loadSeconds;
     report.frameMsP50 = times.Percentile(50);

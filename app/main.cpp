@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Balance.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/OutputPaths.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
             return RunSaveShow(options, std::cout, std::cerr);
         case AppCommand::SaveReset:
             return RunSaveReset(options, std::cout, std::cerr);
+        case AppCommand::Balance:
+            SignalHandling::Install();
+            return RunBalance(options, "/proc/self/exe");
         case AppCommand::Run:
             break;
     }

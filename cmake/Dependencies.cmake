@@ -28,3 +28,5 @@ target_link_libraries(magicshop_recast INTERFACE Recast Detour DetourCrowd)
 # Dear ImGui is a static library with a pkg-config file; the SDL2 and OpenGL 3 back-ends are
 # compiled from the package's sources by the app.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# The balance command's plots (PNG and SVG from one drawing).
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)

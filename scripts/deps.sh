@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev libpugixml-dev libfmt-dev libglm-dev
   libbox2d-dev librecast-dev
-  libsdl2-dev libgl-dev libpng-dev libimgui-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libgl-dev libpng-dev libimgui-dev libstb-dev fonts-dejavu-core libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-build}" == test ]]; then

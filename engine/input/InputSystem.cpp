@@ -36,7 +36,29 @@ InputSystem::Pointer* InputSystem::Find(int pointerId) {
     return nullptr;
 }
 
+InputSystem::Entry::Entry(InputSystem& s, const InputEvent& event) : system(s) {
+    if (system.depth_++ == 0 && system.observer_) system.observer_(event);
+}
+
+void InputSystem::Apply(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::PointerDown:
+            return PointerDown(event.pointerId, event.position, event.pointerKind);
+        case InputEvent::Kind::PointerMove:
+            return PointerMove(event.pointerId, event.position);
+        case InputEvent::Kind::PointerUp:
+            return PointerUp(event.pointerId, event.position);
+        case InputEvent::Kind::Cancel:
+            return CancelPointers();
+        case InputEvent::Kind::KeyDown:
+            return KeyDown(event.key);
+        case InputEvent::Kind::KeyUp:
+            return KeyUp(event.key);
+    }
+}
+
 void InputSystem::PointerDown(int pointerId, Vector2 position, PointerKind kind) {
+    Entry entry(*this, {InputEvent::Kind::PointerDown, pointerId, position, kind, Key::W});
     // A press for a pointer already down means its release was lost: lift it first.
     if (Find(pointerId)) PointerUp(pointerId, position);
     Pointer p;
@@ -57,10 +79,12 @@ void InputSystem::PointerDown(int pointerId, Vector2 position, PointerKind kind)
 }
 
 void InputSystem::PointerMove(int pointerId, Vector2 position) {
+    Entry entry(*this, {InputEvent::Kind::PointerMove, pointerId, position, PointerKind::Mouse, Key::W});
     if (Pointer* p = Find(pointerId); p && p->listener) p->listener->PointerMove(pointerId, position);
 }
 
 void InputSystem::PointerUp(int pointerId, Vector2 position) {
+    Entry entry(*this, {InputEvent::Kind::PointerUp, pointerId, position, PointerKind::Mouse, Key::W});
     Pointer* found = Find(pointerId);
     if (!found) return;
     Pointer p = *found;
@@ -73,6 +97,7 @@ void InputSystem::PointerUp(int pointerId, Vector2 position) {
 }
 
 void InputSystem::CancelPointers() {
+    Entry entry(*this, {InputEvent::Kind::Cancel, 0, {}, PointerKind::Mouse, Key::W});
     std::vector<Pointer> lifted;
     lifted.swap(pointers_);
     for (const Pointer& p : lifted)
@@ -80,10 +105,12 @@ void InputSystem::CancelPointers() {
 }
 
 void InputSystem::KeyDown(Key key) {
+    Entry entry(*this, {InputEvent::Kind::KeyDown, 0, {}, PointerKind::Mouse, key});
     for (const auto& listener : keyListeners_) listener->KeyDown(key);
 }
 
 void InputSystem::KeyUp(Key key) {
+    Entry entry(*this, {InputEvent::Kind::KeyUp, 0, {}, PointerKind::Mouse, key});
     for (const auto& listener : keyListeners_) listener->KeyUp(key);
 }
 

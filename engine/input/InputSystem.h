@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,24 @@ enum class PointerKind { Mouse, Touch };
 // pointer pressed elsewhere goes to the pointer listeners (the joystick's drag source), the
 // first one that takes it. Keys go to every key listener. Positions are screen pixels, origin
 // bottom-left (Screen::FromWindowPixels converts window positions). Main thread only.
+// One call that entered the input system from outside, as a recorder sees it.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Cancel, KeyDown, KeyUp };
+    Kind kind = Kind::PointerDown;
+    int pointerId = 0;
+    Vector2 position;
+    PointerKind pointerKind = PointerKind::Mouse;
+    Key key = Key::W;
+};
+
 class InputSystem final : public SceneSystem {
 public:
+    // Told of every call from outside before it is handled (calls the system makes to itself,
+    // such as lifting a pointer pressed again, are not told). One observer; null removes it.
+    void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+    // Handles `event` as the call it describes.
+    void Apply(const InputEvent& event);
+
     explicit InputSystem(Scene& scene) : scene_(scene) {}
 
     void AddPointerListener(std::shared_ptr<PointerListener> listener);
@@ -51,6 +68,15 @@ private:
         PointerListener* listener = nullptr;
     };
     Pointer* Find(int pointerId);
+    // Tells the observer of a call from outside; false inside a call (the system calling itself).
+    struct Entry {
+        InputSystem& system;
+        Entry(InputSystem& s, const InputEvent& event);
+        ~Entry() { --system.depth_; }
+    };
+
+    std::function<void(const InputEvent&)> observer_;
+    int depth_ = 0;
 
     Scene& scene_;
     std::vector<std::shared_ptr<PointerListener>> pointerListeners_;

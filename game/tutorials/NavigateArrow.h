@@ -31,6 +31,8 @@ public:
     void StopIndication();
 
     bool IsActive() const { return isActive; }
+    // The transform pointed at while active; null otherwise.
+    engine::Transform* Target() const { return isActive ? targetTransform.Get() : nullptr; }
 
     void Fields(engine::FieldVisitor& visitor) override;
 

@@ -363,3 +363,39 @@ TEST_F(ScreenTest, TheCameraShowsNoVoidAndKeepsThePlayerInView) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window run's inputs, recorded on the wall clock under Xvfb, replay headless to the same game.
+TEST_F(AppTest, ARecordedWindowRunReplaysHeadlessToTheSameSavedGame) {
+    Xvfb server;
+    std::string why;
+    if (!server.Start(why)) {
+        if (std::getenv("MAGICSHOP_REQUIRE_XVFB") != nullptr) FAIL() << why;
+        GTEST_SKIP() << "window recording test skipped: " << why;
+    }
+    const std::string script = WriteText("walk.json", R"({"steps": [{"duration": 0.4, "direction": {"x": 0.6, "y": 0.8}},
+      {"duration": 0.2, "pressed": false}, {"duration": 0.5, "direction": {"x": -1, "y": 0}}]})");
+    const std::string recording = (dir / "window.rec").string();
+    const std::string windowData = (dir / "window-data").string();
+    app_test::ProcessResult r =
+        Run({"--frames", "60", "--width", "360", "--height", "640", "--data-dir", windowData, "--joystick-script",
+             script, "--record", recording, "--report", (dir / "window.json").string(), "--log-level", "error"},
+            std::chrono::seconds(180), WindowEnvironment(server.Display()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json windowReport = ReadJson(dir / "window.json");
+    ASSERT_EQ(windowReport["mode"], "window");
+
+    nlohmann::json replayed = RunHeadless({"--replay", recording}, "replay.json");
+    EXPECT_EQ(replayed["ended_by"], "replay");
+    EXPECT_EQ(replayed["frames"], 60);
+    EXPECT_EQ(replayed["screen"], windowReport["screen"]);
+    EXPECT_EQ(replayed["game_seconds"], windowReport["game_seconds"]);
+    EXPECT_EQ(replayed["player_position"], windowReport["player_position"]);
+    EXPECT_EQ(replayed["figures"], windowReport["figures"]);
+    const std::string saved = app_test::ReadFile(std::filesystem::path(windowData) / "vemraconfig.slsy");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(app_test::ReadFile(std::filesystem::path(DataDir()) / "vemraconfig.slsy"), saved);
+}
+
+}  // namespace

@@ -119,3 +119,36 @@ TEST(InputWithoutSystem, TouchCountIsZero) {
     SceneHarness h;
     EXPECT_EQ(Input::TouchCount(), 0);
 }
+
+namespace engine {
+namespace {
+
+// What a recorder keeps: the calls from outside, in order, and not the lift the system makes
+// itself when a pointer is pressed again; applying them to a fresh system clicks the same button.
+TEST_F(InputRouting, TheObserverSeesOutsideCallsThatApplyAgainToTheSameEffect) {
+    std::vector<InputEvent> seen;
+    input->SetObserver([&](const InputEvent& e) { seen.push_back(e); });
+    input->PointerDown(3, {900, 100}, PointerKind::Touch);
+    input->PointerDown(3, {900, 100}, PointerKind::Touch);  // its release was lost
+    input->PointerUp(3, {900, 100});
+    input->KeyDown(Key::W);
+    input->CancelPointers();
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].kind, InputEvent::Kind::PointerDown);
+    EXPECT_EQ(seen[0].pointerKind, PointerKind::Touch);
+    EXPECT_EQ(seen[1].kind, InputEvent::Kind::PointerDown);
+    EXPECT_EQ(seen[2].kind, InputEvent::Kind::PointerUp);
+    EXPECT_EQ(seen[3].key, Key::W);
+    EXPECT_EQ(seen[4].kind, InputEvent::Kind::Cancel);
+    // The lost release counts as a release on the button: two clicks.
+    const int clicked = clicks;
+    EXPECT_EQ(clicked, 2);
+
+    input->SetObserver(nullptr);
+    for (const InputEvent& e : seen) input->Apply(e);
+    EXPECT_EQ(clicks, 2 * clicked);
+    EXPECT_EQ(seen.size(), 5u);
+}
+
+}  // namespace
+}  // namespace engine
