@@ -64,6 +64,8 @@ TEST_F(HeadlessRun, TheWallStopsThePlayer) {
 TEST_F(HeadlessRun, TheSameSeedAndScriptGiveTheSameReport) {
     std::string script = WalkScript();
     json a = RunHeadless({"--seconds", "5", "--seed", "7", "--joystick-script", script}, "a.json");
+    // From the same start: the first run's saved game (its tutorial progress) is not the second's.
+    std::filesystem::remove_all(DataDir());
     json b = RunHeadless({"--seconds", "5", "--seed", "7", "--joystick-script", script}, "b.json");
     for (json* r : {&a, &b})
         for (const char* wallClock :
