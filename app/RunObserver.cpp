@@ -113,9 +113,9 @@ RunObserver::RunObserver(engine::Scene& scene) : scene_(scene) {
             const bool bought = known != upgradeLevels_.end() && level > known->second;
             upgradeLevels_[id] = level;
             if (!bought) return;
-            // Paid with coins when the wallet went down on this frame; otherwise an advertisement.
-            const bool coins = lastSpendFrame_ == scene_.GetTime().frameCount;
-            figures_.upgrades.push_back({data->Name(), level, coins ? "coins" : "advertisement", Now()});
+            // How it was paid is told at the frame's end: coins when the wallet went down on it.
+            const std::string name = data->Name().empty() ? "upgrade " + std::to_string(id) : data->Name();
+            pendingUpgrades_.push_back({name, level, "", Now()});
         }));
         add([alive, upgrades, token] {
             if (alive) upgrades->UpgradeDataUpdated.Unsubscribe(token);
@@ -167,6 +167,11 @@ void RunObserver::AttachRecords() {
 
 void RunObserver::AfterFrame() {
     AttachRecords();
+    for (RunFigures::Upgrade& upgrade : pendingUpgrades_) {
+        upgrade.via = lastSpendFrame_ == scene_.GetTime().frameCount ? "coins" : "advertisement";
+        figures_.upgrades.push_back(upgrade);
+    }
+    pendingUpgrades_.clear();
     const double now = Now();
     if (auto* joystick = scene_.FindObjectOfType<engine::Joystick>()) {
         if (joystick->isJoystickActive()) lastActivity_ = now;

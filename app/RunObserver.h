@@ -55,6 +55,7 @@ private:
     double lastActivity_ = 0;
     double lastSample_ = -1e9;
     RunFigures figures_;
+    std::vector<RunFigures::Upgrade> pendingUpgrades_;
     void CountQueue(RunFigures& figures) const;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ TEST_F(HeadlessRun, TheWallStopsThePlayer) {
 TEST_F(HeadlessRun, TheSameSeedAndScriptGiveTheSameReport) {
     std::string script = WalkScript();
     json a = RunHeadless({"--seconds", "5", "--seed", "7", "--joystick-script", script}, "a.json");
-    // From the same start: the first run's saved game (its tutorial progress) is not the second's.
+    // From the same start: the first run's save (a finished tutorial step, a fireplace's item)
+    // would give the second another game.
     std::filesystem::remove_all(DataDir());
     json b = RunHeadless({"--seconds", "5", "--seed", "7", "--joystick-script", script}, "b.json");
     for (json* r : {&a, &b})

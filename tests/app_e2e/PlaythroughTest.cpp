@@ -203,6 +203,29 @@ TEST_F(Playthrough, AFreshGameGoesThroughTheTutorialAndThreeSitesAndIsSaved) {
     }
 }
 
+// The economy leaves no dead end: selling what stands always pays for the next site, and the whole
+// build queue is done within the hour and a half of play it is designed for.
+TEST_F(Playthrough, TheWholeShopIsBuiltWithinNinetyMinutesOfPlay) {
+    ShopRun run(dir);
+    ASSERT_TRUE(run.started);
+    auto* queue = run.Registered<BuildingQueueManager>();
+    ASSERT_NE(queue, nullptr);
+    const int all = static_cast<int>(queue->controllersQueue.size());
+    const double limit = 90 * 60;
+    double last = 0;
+    int built = run.BuiltCount();
+    while (run.gameTime < limit && run.BuiltCount() < all) {
+        PlayOnce(run);
+        if (run.BuiltCount() != built) {
+            built = run.BuiltCount();
+            last = run.gameTime;
+            std::printf("%d of %d stations at %.0f s of game time\n", built, all, last);
+        }
+    }
+    EXPECT_EQ(run.BuiltCount(), all) << "after " << run.gameTime << " s";
+    EXPECT_GE(last, 30 * 60) << "the shop is meant to take at least half an hour";
+}
+
 TEST_F(Playthrough, AGameStoppedMidwayResumesWhole) {
     int coins = 0, cashbox = 0, tutorial = 0, shelfItems = 0;
     std::map<int, int> missing;
