@@ -253,9 +253,9 @@ int VoidRows(const magicshop::app::RgbImage& image) {
 
 // From the start, walking to the upgrade station and stopping there; walking through it.
 constexpr const char* kStopInShop =
-    R"({"steps": [{"duration": 0.8, "direction": {"x": -0.66, "y": -0.75}}, {"duration": 1.5, "pressed": false}]})";
+    R"({"steps": [{"duration": 0.8, "direction": {"x": -0.36, "y": -0.93}}, {"duration": 1.5, "pressed": false}]})";
 constexpr const char* kWalkThroughShop =
-    R"({"steps": [{"duration": 2.0, "direction": {"x": -0.66, "y": -0.75}},
+    R"({"steps": [{"duration": 2.0, "direction": {"x": -0.36, "y": -0.93}},
                   {"duration": 1.0, "direction": {"x": 1, "y": 0}}, {"duration": 0.5, "pressed": false}]})";
 constexpr const char* kToTheFrontWall =
     R"({"steps": [{"duration": 2.5, "direction": {"x": 0, "y": -1}}, {"duration": 0.5, "pressed": false}]})";
