@@ -218,7 +218,9 @@ void DM::OnDestroy() {
     if (engine::Button* open = enter.Get()) open->OnClick.Unsubscribe(this, &DM::EnterMenuState);
     if (engine::Button* close = exit.Get()) close->OnClick.Unsubscribe(this, &DM::ExitMenuState);
     // The rows go with the menu; the next scene's menu opens the gate again if it takes rows.
-    if (instance_.Get() == this) {
+    // (A menu being destroyed may already read as gone through its Ref.)
+    DM* stored = instance_.Get();
+    if (stored == nullptr || stored == this) {
         instance_.Reset(nullptr);
         availableDebugMenu = false;
     }
