@@ -67,6 +67,8 @@ engine::PlatformSdkConfig SdkSettings(bool headless, const std::string& recorded
         config.notifications.localStartTime = "2024-05-01 10:00:00";
     } else {
         config.readiness.timing = engine::PlatformReadinessCheck::Timing::FreeRunning;
+        // A person at the screen closes full-screen ads with their close button.
+        config.ads.viewerClosesFullscreen = true;
     }
     return config;
 }
@@ -211,6 +213,13 @@ bool GameSession::Start(std::string& error) {
         if (!JoystickScript::Load(options_.joystickScript, steps, error, &repeat)) return false;
         for (const auto& step : steps) script_->Append(step);
         script_->SetRepeat(repeat);
+        std::string text;
+        std::vector<ScriptedTaps::Tap> taps;
+        if (!engine::Storage::ReadAllText(options_.joystickScript, text) || !ScriptedTaps::Parse(text, taps, error)) {
+            error = "joystick script " + options_.joystickScript + ": " + error;
+            return false;
+        }
+        taps_ = ScriptedTaps(std::move(taps));
     }
     return true;
 }
@@ -298,6 +307,7 @@ void GameSession::Step() {
         observer_->AfterFrame();
         return;
     }
+    taps_.Update(scene_->GetTime().time, *input_);
     if (autopilot_) autopilot_->BeforeFrame();
     if (recording_) {
         frameClock_->Set(clock_->Now());

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Recording.h"
 #include "app/Report.h"
+#include "app/ScriptedTaps.h"
 #include "engine/base/Clock.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
@@ -87,6 +88,7 @@ private:
     std::shared_ptr<engine::ScriptSource> script_;
     std::shared_ptr<engine::PointerDragSource> pointer_;
     std::shared_ptr<engine::KeyboardSource> keyboard_;
+    ScriptedTaps taps_;
     bool paused_ = false;
     bool ended_ = false;
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/input/PointerDragSource.h"
@@ -12,7 +14,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "app/SpritePictures.h"
+#include "app/WorldLabelPlacement.h"
+#include "game/player/Player.h"
 
 namespace magicshop::app {
 namespace {
@@ -51,10 +57,20 @@ public:
         return true;
     }
 
-    void Image(const engine::Image& image, const Corners& c) {
+    void Image(const engine::Image& image, const Corners& c, float alpha = 1) {
         if (image.color.a <= 0 || image.fillAmount <= 0) return;
-        ImU32 color = ToImColor(image.color);
+        if (!image.sprite.empty() && SpritePictures::Draw(list_, image.sprite, c, image.color.a * alpha)) return;
+        engine::Color tint = image.color;
+        tint.a *= alpha;
+        ImU32 color = ToImColor(tint);
         float f = engine::Mathf::Clamp01(image.fillAmount);
+        // A whole, upright panel gets rounded corners.
+        if (f >= 1 && c[0].x == c[1].x && c[0].y == c[3].y && image.fillMethod != engine::ImageFillMethod::Radial360) {
+            float w = c[3].x - c[0].x, h = c[0].y - c[1].y;
+            float rounding = std::min({w, h}) * 0.22f;
+            list_.AddRectFilled(c[1], c[3], color, std::min(rounding, 14.0f));
+            return;
+        }
         switch (image.fillMethod) {
             case engine::ImageFillMethod::Horizontal:
                 list_.AddQuadFilled(c[0], c[1], Lerp(c[1], c[2], f), Lerp(c[0], c[3], f), color);
@@ -89,7 +105,7 @@ public:
         }
     }
 
-    void Label(const engine::Text& text, const Corners& c, float pixelsPerUnit) {
+    void Label(const engine::Text& text, const Corners& c, float pixelsPerUnit, float alpha = 1) {
         const std::string& s = text.GetText();
         if (s.empty() || text.GetColor().a <= 0 || font_ == nullptr) return;
         float size = static_cast<float>(text.FontSize()) * pixelsPerUnit / ppp_;
@@ -102,7 +118,17 @@ public:
         engine::Vector2 align = engine::AlignmentPoint(text.GetAlignment());  // (0, 0) lower left
         float x = left + (right - left - extent.x) * align.x;
         float y = top + (bottom - top - extent.y) * (1 - align.y);
-        list_.AddText(font_, size, {x, y}, ToImColor(text.GetColor()), s.c_str());
+        engine::Color color = text.GetColor();
+        color.a *= alpha;
+        // A thin dark outline keeps light texts readable over a light floor and the other way round.
+        float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+        if (luminance > 0.5f && size >= 10) {
+            ImU32 shade = IM_COL32(20, 12, 30, static_cast<int>(std::lround(170 * color.a)));
+            float o = std::max(1.0f, size / 22);
+            for (ImVec2 d : {ImVec2{o, o}, ImVec2{-o, o}, ImVec2{o, -o}, ImVec2{-o, -o}})
+                list_.AddText(font_, size, {x + d.x, y + d.y}, shade, s.c_str());
+        }
+        list_.AddText(font_, size, {x, y}, ToImColor(color), s.c_str());
     }
 
     void Joystick(const engine::PointerDragSource& pointer) {
@@ -132,24 +158,102 @@ float PixelsPerUnit(const engine::UiNode& node, const Corners& corners, float pi
     return std::sqrt(dx * dx + dy * dy) * pixelsPerPoint / height;
 }
 
+// The safe area in drawing points (top-left origin).
+LabelBox SafeAreaPoints(float pixelsPerPoint, float screenHeightPixels) {
+    engine::Rect safe = engine::Screen::SafeArea();
+    return {safe.x / pixelsPerPoint, (screenHeightPixels - safe.y - safe.height) / pixelsPerPoint,
+            (safe.x + safe.width) / pixelsPerPoint, (screenHeightPixels - safe.y) / pixelsPerPoint};
+}
+
+// Where the player stands on the screen, from the feet to above the hat; empty when off screen.
+std::optional<LabelBox> PlayerBox(const engine::Scene& scene, const engine::Camera* camera, const Painter& painter) {
+    if (camera == nullptr) return std::nullopt;
+    const Player* player = scene.FindObjectOfType<Player>(false);
+    if (player == nullptr) return std::nullopt;
+    engine::Vector3 feet = player->GetTransform().Position();
+    LabelBox box;
+    bool any = false;
+    for (engine::Vector3 offset : {engine::Vector3{-0.5f, 0, 0}, engine::Vector3{0.5f, 0, 0},
+                                   engine::Vector3{-0.5f, 2.3f, 0}, engine::Vector3{0.5f, 2.3f, 0}}) {
+        engine::Vector3 s = camera->WorldToScreenPoint(feet + offset);
+        if (s.z <= 0) return std::nullopt;
+        ImVec2 p = painter.FromScreen({s.x, s.y, 0});
+        LabelBox point{p.x, p.y, p.x, p.y};
+        box = any ? box.Union(point) : point;
+        any = true;
+    }
+    return box;
+}
+
 }  // namespace
 
 void UiDrawer::Draw(const engine::Scene& scene, const engine::PointerDragSource* pointer,
                     ImDrawList& drawList, float screenHeightPixels, float pixelsPerPoint) {
     Painter painter(drawList, font_, screenHeightPixels, pixelsPerPoint);
     const engine::Camera* camera = engine::Camera::MainOf(scene);
-    // World labels first, under the screen interface; each pass skips the other kind of canvas.
-    for (bool worldPass : {true, false}) {
-        engine::CanvasWalker::WalkScene(scene, [&](const engine::UiNode& node) {
-            bool world = node.canvas->RenderMode() == engine::CanvasRenderMode::WorldSpace;
-            if (world != worldPass) return false;
-            Corners corners;
-            if (!painter.NodeCorners(node, camera, corners)) return true;
-            if (node.image) painter.Image(*node.image, corners);
-            if (node.text) painter.Label(*node.text, corners, PixelsPerUnit(node, corners, pixelsPerPoint));
-            return true;
-        });
-    }
+    LabelPoint view{static_cast<float>(engine::Screen::Width()) / pixelsPerPoint, screenHeightPixels / pixelsPerPoint};
+
+    // The screen interface's small panels (counters, buttons) that world labels must not hide under.
+    std::vector<LabelBox> hud;
+    engine::CanvasWalker::WalkScene(scene, [&](const engine::UiNode& node) {
+        if (node.canvas->RenderMode() == engine::CanvasRenderMode::WorldSpace) return false;
+        if (node.image != nullptr && node.image->color.a > 0.2f && node.depth >= 1) {
+            Corners c;
+            painter.NodeCorners(node, camera, c);
+            LabelBox box = LabelBox::Around(c);
+            // A panel over most of the screen (the shop) hides the world anyway: nothing to avoid.
+            if (box.Area() >= 0.25f * view.x * view.y) return false;
+            hud.push_back(box);
+        }
+        return true;
+    });
+    WorldLabelPlacement placement(view, SafeAreaPoints(pixelsPerPoint, screenHeightPixels), std::move(hud),
+                                  PlayerBox(scene, camera, painter));
+
+    // World labels first, under the screen interface: each canvas is moved as a whole.
+    std::vector<engine::UiNode> group;
+    auto flush = [&] {
+        if (group.empty()) return;
+        std::vector<Corners> corners(group.size());
+        std::vector<bool> shown(group.size());
+        LabelBox extent;
+        bool any = false;
+        for (size_t i = 0; i < group.size(); ++i) {
+            shown[i] = painter.NodeCorners(group[i], camera, corners[i]);
+            if (shown[i] && (group[i].image || group[i].text)) {
+                extent = any ? extent.Union(LabelBox::Around(corners[i])) : LabelBox::Around(corners[i]);
+                any = true;
+            }
+        }
+        if (any) {
+            LabelPlace place = placement.Place(extent);
+            for (size_t i = 0; i < group.size(); ++i) {
+                if (!shown[i]) continue;
+                for (ImVec2& p : corners[i]) p = {p.x + place.shift.x, p.y + place.shift.y};
+                if (group[i].image) painter.Image(*group[i].image, corners[i], place.alpha);
+                if (group[i].text)
+                    painter.Label(*group[i].text, corners[i], PixelsPerUnit(group[i], corners[i], pixelsPerPoint),
+                                  place.alpha);
+            }
+        }
+        group.clear();
+    };
+    engine::CanvasWalker::WalkScene(scene, [&](const engine::UiNode& node) {
+        if (node.canvas->RenderMode() != engine::CanvasRenderMode::WorldSpace) return false;
+        if (node.depth == 0) flush();
+        group.push_back(node);
+        return true;
+    });
+    flush();
+
+    engine::CanvasWalker::WalkScene(scene, [&](const engine::UiNode& node) {
+        if (node.canvas->RenderMode() == engine::CanvasRenderMode::WorldSpace) return false;
+        Corners corners;
+        if (!painter.NodeCorners(node, camera, corners)) return true;
+        if (node.image) painter.Image(*node.image, corners);
+        if (node.text) painter.Label(*node.text, corners, PixelsPerUnit(node, corners, pixelsPerPoint));
+        return true;
+    });
     if (pointer != nullptr && pointer->IsDragging()) painter.Joystick(*pointer);
 }
 

@@ -12,6 +12,7 @@
 #include <limits>
 #include <thread>
 
+#include "app/AdOverlay.h"
 #include "app/FrameTimes.h"
 #include "app/GameSession.h"
 #include "app/GlHeaders.h"
@@ -22,6 +23,7 @@
 #include "app/UiDrawer.h"
 #include "engine/base/AppSettings.h"
 #include "engine/input/Key.h"
+#include "engine/sdk/PlatformSdks.h"
 #include "engine/ui/Screen.h"
 
 namespace magicshop::app {
@@ -66,6 +68,12 @@ bool MapKey(SDL_Scancode code, engine::Key& key) {
             return true;
         case SDL_SCANCODE_RIGHT:
             key = engine::Key::Right;
+            return true;
+        case SDL_SCANCODE_F1:
+            key = engine::Key::F1;
+            return true;
+        case SDL_SCANCODE_GRAVE:
+            key = engine::Key::Backquote;
             return true;
         default:
             return false;
@@ -183,7 +191,11 @@ private:
 class WindowLoop {
 public:
     WindowLoop(Window& window, GameSession& session, Renderer& renderer)
-        : window_(window), session_(session), renderer_(renderer), ui_(window.Font()) {}
+        : window_(window),
+          session_(session),
+          renderer_(renderer),
+          ui_(window.Font()),
+          ads_(engine::PlatformSdks::Of(session.GetScene())) {}
 
     void UpdateScreenSize() {
         window_.DrawableSize(width_, height_);
@@ -208,6 +220,7 @@ public:
                 continue;
             }
             auto frameStart = WallTime::now();
+            ads_.BeforeFrame(session_.GetScene(), session_.Input());
             session_.Step();
             ApplySleepTimeout();
             auto drawStart = WallTime::now();
@@ -230,6 +243,8 @@ public:
         ImGui::NewFrame();
         ui_.Draw(session_.GetScene(), &session_.Pointer(), *ImGui::GetBackgroundDrawList(),
                  static_cast<float>(height_), window_.PixelsPerPoint());
+        ads_.Draw(*ImGui::GetForegroundDrawList(), window_.Font(), static_cast<float>(width_),
+                  static_cast<float>(height_), window_.PixelsPerPoint());
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
@@ -275,7 +290,8 @@ private:
                 HandleWindow(e.window);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    !ads_.PointerDown(ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y))))
                     input.PointerDown(
                         kMousePointer,
                         ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
@@ -287,11 +303,13 @@ private:
                                                                  static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    !ads_.PointerUp(ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y))))
                     input.PointerUp(kMousePointer, ScreenPoint(static_cast<float>(e.button.x),
                                                                static_cast<float>(e.button.y)));
                 break;
             case SDL_FINGERDOWN:
+                if (ads_.PointerDown(FingerPoint(e.tfinger))) break;
                 input.PointerDown(FingerPointer(e.tfinger.fingerId), FingerPoint(e.tfinger),
                                   engine::PointerKind::Touch);
                 break;
@@ -299,6 +317,7 @@ private:
                 input.PointerMove(FingerPointer(e.tfinger.fingerId), FingerPoint(e.tfinger));
                 break;
             case SDL_FINGERUP:
+                if (ads_.PointerUp(FingerPoint(e.tfinger))) break;
                 input.PointerUp(FingerPointer(e.tfinger.fingerId), FingerPoint(e.tfinger));
                 break;
             case SDL_KEYDOWN:
@@ -359,6 +378,7 @@ private:
     GameSession& session_;
     Renderer& renderer_;
     UiDrawer ui_;
+    AdOverlay ads_;
     int width_ = 0, height_ = 0;
     bool closed_ = false;
     bool minimised_ = false;

@@ -1,11 +1,13 @@
 #include "engine/camera/VirtualCamera.h"
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraConfiner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RefFields.h"
 #include "engine/scene/Scene.h"
 #include "engine/serialization/FieldVisitor.h"
 #include "engine/serialization/MathFields.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,14 @@ CameraPose VirtualCamera::ComputePose() const {
         Vector3 toTarget = target->Position() - pose.position;
         // Standing on the target there is nothing to turn to: keep the rotation.
         if (toTarget.SqrMagnitude() > 1e-10f) pose.rotation = Quaternion::LookRotation(toTarget);
+    }
+    if (const CameraConfiner* confiner = GetGameObject().GetComponent<CameraConfiner>()) {
+        std::optional<Vector3> keep;
+        if (const Transform* target = follow_.Get()) keep = target->Position();
+        // What lies below the safe area (a banner) does not count as shown.
+        const float height = static_cast<float>(Screen::Height());
+        pose = confiner->Confine(pose, static_cast<float>(Screen::Width()) / height, keep,
+                                 Screen::SafeArea().y / height);
     }
     return pose;
 }

@@ -58,6 +58,7 @@ void AdMediationSdk::Config::Fields(FieldVisitor& visitor) {
     visitor.Field("bannerClickRate", bannerClickRate);
     visitor.Field("bannerClickDelaySeconds", bannerClickDelaySeconds);
     visitor.Field("bannerExpandedSeconds", bannerExpandedSeconds);
+    visitor.Field("viewerClosesFullscreen", viewerClosesFullscreen);
 }
 
 AdMediationSdk::AdMediationSdk(Config config, std::uint64_t seed, SdkScheduler& scheduler, SdkLog& log)
@@ -363,14 +364,53 @@ void AdMediationSdk::ShowFullscreen(Kind kind, const std::string& adUnitId) {
         return;
     }
     showingFullscreen_ = true;
+    const double seconds = isRewarded ? config_.rewardedSeconds : config_.interstitialSeconds;
+    const bool rewards = isRewarded && watchedToEnd;
+    shown_ = {kind, adUnitId, scheduler_.Now(), seconds, rewards, false, ++nextGeneration_};
     scheduler_.PostAfter(0, [this, kind, name, adUnitId] {
         log_.Write(name + " displayed unit=" + adUnitId);
         NotificationsOf(kind).Displayed.Deliver(adUnitId, Info(adUnitId));
     });
-    const double seconds = isRewarded ? config_.rewardedSeconds : config_.interstitialSeconds;
-    const bool rewards = isRewarded && watchedToEnd;
-    scheduler_.PostAfter(seconds,
-                         [this, kind, adUnitId, rewards] { EndFullscreenView(kind, adUnitId, rewards); });
+    if (config_.viewerClosesFullscreen) return;  // the viewer closes it
+    const std::uint64_t generation = shown_.generation;
+    scheduler_.PostAfter(seconds, [this, kind, adUnitId, rewards, generation] {
+        {
+            std::lock_guard guard(mutex_);
+            if (!showingFullscreen_ || shown_.generation != generation || shown_.closing) return;
+        }
+        EndFullscreenView(kind, adUnitId, rewards);
+    });
+}
+
+std::optional<AdMediationSdk::FullscreenView> AdMediationSdk::CurrentFullscreenView() const {
+    std::lock_guard lock(mutex_);
+    if (!showingFullscreen_) return std::nullopt;
+    FullscreenView view;
+    view.rewarded = shown_.kind == Kind::Rewarded;
+    view.adUnitId = shown_.adUnitId;
+    view.seconds = shown_.seconds;
+    view.secondsLeft = std::max(0.0, shown_.startedAt + shown_.seconds - scheduler_.Now());
+    return view;
+}
+
+void AdMediationSdk::CloseFullscreenAd() {
+    std::lock_guard lock(mutex_);
+    if (!showingFullscreen_ || shown_.closing) return;
+    shown_.closing = true;
+    const bool countdownOver = scheduler_.Now() >= shown_.startedAt + shown_.seconds;
+    const bool rewards = shown_.rewards && countdownOver;
+    const Kind kind = shown_.kind;
+    const std::string adUnitId = shown_.adUnitId;
+    log_.Write(std::string(KindName(kind == Kind::Rewarded)) + " close unit=" + adUnitId +
+               (countdownOver ? "" : " early=true"));
+    scheduler_.PostAfter(0, [this, kind, adUnitId, rewards] { EndFullscreenView(kind, adUnitId, rewards); });
+}
+
+std::optional<BannerPosition> AdMediationSdk::BannerOnScreen() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [unit, banner] : banners_)
+        if (banner.loaded && banner.visible) return banner.position;
+    return std::nullopt;
 }
 
 void AdMediationSdk::EndFullscreenView(Kind kind, const std::string& adUnitId, bool rewarded) {

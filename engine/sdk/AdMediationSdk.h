@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 
@@ -80,6 +81,11 @@ public:
         double bannerClickRate = 0.0;
         double bannerClickDelaySeconds = 5.0;
         double bannerExpandedSeconds = 10.0;
+        // A person in front of the screen closes full-screen ads (a window run): the ad stays
+        // after its countdown until CloseFullscreenAd, and one closed before the end of its
+        // countdown pays no reward. Off (headless runs, tests), an ad closes by itself when its
+        // time is up.
+        bool viewerClosesFullscreen = false;
         void Fields(FieldVisitor& visitor) override;
     };
 
@@ -141,6 +147,23 @@ public:
     // An interstitial or rewarded ad is on screen.
     bool IsFullscreenAdShowing() const;
 
+    // What the full-screen ad on screen shows its viewer.
+    struct FullscreenView {
+        bool rewarded = false;  // a rewarded ad (else an interstitial)
+        std::string adUnitId;
+        double seconds = 0;      // the length of the ad
+        double secondsLeft = 0;  // until its countdown ends (0 once it has)
+    };
+    // The ad on screen; none while no full-screen ad is shown.
+    std::optional<FullscreenView> CurrentFullscreenView() const;
+    // The viewer closes the ad on screen: it is hidden at the next pump, with its reward when its
+    // countdown had ended (and the view counts as watched to the end). Nothing when no ad is shown
+    // or it is already closing.
+    void CloseFullscreenAd();
+
+    // Where a banner is on screen (loaded and shown); none when no banner is.
+    std::optional<BannerPosition> BannerOnScreen() const;
+
     const Config& GetConfig() const { return config_; }
 
 private:
@@ -189,6 +212,16 @@ private:
     std::map<std::string, FullscreenUnit> interstitials_;
     std::map<std::string, FullscreenUnit> rewarded_;
     bool showingFullscreen_ = false;
+    struct ShownView {
+        Kind kind = Kind::Interstitial;
+        std::string adUnitId;
+        double startedAt = 0;
+        double seconds = 0;
+        bool rewards = false;  // drawn when shown: the viewer would watch it to the end
+        bool closing = false;
+        std::uint64_t generation = 0;
+    };
+    ShownView shown_;
 };
 
 }  // namespace engine

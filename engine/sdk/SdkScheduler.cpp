@@ -41,3 +41,11 @@ size_t SdkScheduler::PendingCount() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+double SdkScheduler::Now() const {
+    return clock_.Now();
+}
+
+}  // namespace engine

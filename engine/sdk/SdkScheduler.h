@@ -26,6 +26,8 @@ public:
     void RunDue(double now);
 
     size_t PendingCount() const;
+    // The SDKs' current time (SdkClock::Now()).
+    double Now() const;
 
 private:
     struct Item {

@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Lighting.h"
+#include "app/Renderer.h"
 #include "app/Screenshot.h"
 
 namespace {
@@ -180,6 +181,185 @@ TEST_F(AppTest, WithoutADisplayTheWindowSaysHowToRun) {
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
+}
+
+// ---- What a player sees: screenshots of scripted runs, judged by regions of pixels ------------
+
+// Runs the window on its own Xvfb server with a script and reads the last frame.
+class ScreenTest : public AppTest {
+protected:
+    magicshop::app::RgbImage Take(const std::string& name, std::vector<std::string> arguments,
+                                  const std::string& script = "") {
+        std::string shot = (dir / (name + ".png")).string();
+        std::vector<std::string> all = {"--data-dir", (dir / ("data-" + name)).string(), "--screenshot", shot,
+                                        "--log-level", "error"};
+        if (!script.empty()) {
+            all.push_back("--joystick-script");
+            all.push_back(WriteText(name + ".json", script));
+        }
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        app_test::ProcessResult r = Run(all, std::chrono::seconds(180), WindowEnvironment(server.Display()));
+        magicshop::app::RgbImage image;
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        std::string why;
+        EXPECT_TRUE(magicshop::app::Screenshot::ReadPng(shot, image, why)) << name << ": " << why;
+        return image;
+    }
+
+    Xvfb server;
+};
+
+struct Region {
+    int x0, y0, x1, y1;  // pixels from the top left, end exclusive
+};
+
+// How many pixels of `region` satisfy `test`.
+template <typename Test>
+int Count(const magicshop::app::RgbImage& image, Region r, Test test) {
+    int n = 0;
+    for (int y = std::max(0, r.y0); y < std::min(image.height, r.y1); ++y)
+        for (int x = std::max(0, r.x0); x < std::min(image.width, r.x1); ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            if (test(p[0], p[1], p[2])) ++n;
+        }
+    return n;
+}
+
+bool Near(int r, int g, int b, engine::Color c, int tolerance) {
+    return std::abs(r - static_cast<int>(std::lround(c.r * 255))) <= tolerance &&
+           std::abs(g - static_cast<int>(std::lround(c.g * 255))) <= tolerance &&
+           std::abs(b - static_cast<int>(std::lround(c.b * 255))) <= tolerance;
+}
+
+bool TextWhite(int r, int g, int b) {
+    return r >= 250 && g >= 250 && b >= 250;
+}
+
+float Luminance(int r, int g, int b) {
+    return 0.3f * static_cast<float>(r) + 0.59f * static_cast<float>(g) + 0.11f * static_cast<float>(b);
+}
+
+// Rows of the picture that are mostly the empty space around the shop.
+int VoidRows(const magicshop::app::RgbImage& image) {
+    int rows = 0;
+    for (int y = 0; y < image.height; ++y) {
+        int empty = Count(image, {0, y, image.width, y + 1}, [](int r, int g, int b) {
+            return Near(r, g, b, magicshop::app::Renderer::kBackground, 3);
+        });
+        if (empty * 2 > image.width) ++rows;
+    }
+    return rows;
+}
+
+// From the start, walking to the upgrade station and stopping there; walking through it.
+constexpr const char* kStopInShop =
+    R"({"steps": [{"duration": 0.8, "direction": {"x": -0.36, "y": -0.93}}, {"duration": 1.5, "pressed": false}]})";
+constexpr const char* kWalkThroughShop =
+    R"({"steps": [{"duration": 2.0, "direction": {"x": -0.36, "y": -0.93}},
+                  {"duration": 1.0, "direction": {"x": 1, "y": 0}}, {"duration": 0.5, "pressed": false}]})";
+constexpr const char* kToTheFrontWall =
+    R"({"steps": [{"duration": 2.5, "direction": {"x": 0, "y": -1}}, {"duration": 0.5, "pressed": false}]})";
+constexpr const char* kToTheLeftWall =
+    R"({"steps": [{"duration": 2.5, "direction": {"x": -1, "y": 0}}, {"duration": 0.5, "pressed": false}]})";
+
+#define START_XVFB_OR_SKIP()                                                      \
+    {                                                                             \
+        std::string why_;                                                         \
+        if (!server.Start(why_)) {                                                \
+            if (std::getenv("MAGICSHOP_REQUIRE_XVFB") != nullptr) FAIL() << why_; \
+            GTEST_SKIP() << "screenshot test skipped: " << why_;                  \
+        }                                                                         \
+    }
+
+// At the start, portrait: the coin counter shows its coin and a readable count, and every label
+// above a station is whole on the screen and clear of the counter.
+TEST_F(ScreenTest, TheStartShowsTheCoinCounterAndWholeLabels) {
+    START_XVFB_OR_SKIP();
+    magicshop::app::RgbImage image = Take("start", {"--seconds", "2", "--width", "540", "--height", "960"});
+    ASSERT_EQ(image.width, 540);
+
+    // The counter sits in the top left: a coin picture, then the count in gold on a dark pill.
+    Region coin{14, 14, 72, 66}, count{72, 14, 159, 66};
+    auto gold = [](int r, int g, int b) { return r > 225 && g > 160 && g < 225 && b < 110; };
+    EXPECT_GT(Count(image, coin, gold), 600) << "the coin picture";
+    int text = Count(image, count, [](int r, int g, int b) { return r > 220 && g > 190 && b < 170; });
+    EXPECT_GT(text, 40) << "the count's digits";
+    // Readable: the pill around the digits is dark, far from the digits' brightness.
+    float sum = 0;
+    int dark = Count(image, count, [&](int r, int g, int b) {
+        bool digit = r > 150 && g > 120;
+        if (!digit) sum += Luminance(r, g, b);
+        return !digit;
+    });
+    ASSERT_GT(dark, 0);
+    EXPECT_LT(sum / static_cast<float>(dark), 90.0f) << "the counter's background";
+
+    // Labels are drawn (white letters), none at the screen's edges where a cut one would be, and
+    // none inside the counter.
+    EXPECT_GT(Count(image, {0, 0, image.width, image.height}, TextWhite), 300);
+    EXPECT_EQ(Count(image, {0, 0, 3, image.height}, TextWhite), 0) << "a label cut at the left edge";
+    EXPECT_EQ(Count(image, {image.width - 3, 0, image.width, image.height}, TextWhite), 0)
+        << "a label cut at the right edge";
+    EXPECT_EQ(Count(image, {14, 14, 159, 66}, TextWhite), 0) << "a label under the coin counter";
+}
+
+// The upgrade shop opens for a player who stops in its trigger, not for one who walks through.
+TEST_F(ScreenTest, TheShopViewOpensWhenThePlayerStopsInItsTrigger) {
+    START_XVFB_OR_SKIP();
+    // The shop darkens the whole world behind its items.
+    auto shopDark = [](int r, int g, int b) { return r < 45 && g < 40 && b < 60 && b > r; };
+    auto gold = [](int r, int g, int b) { return r > 225 && g > 160 && b < 110; };
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
+        std::vector<std::string> size = {"--seconds", "2.5", "--width", std::to_string(width), "--height",
+                                         std::to_string(height)};
+        magicshop::app::RgbImage open = Take("shop" + std::to_string(width), size, kStopInShop);
+        Region middle{width / 4, height / 4, width * 3 / 4, height * 3 / 4};
+        const int area = (width / 2) * (height / 2);
+        EXPECT_GT(Count(open, middle, shopDark), area / 3) << width << "x" << height << ": the shop view";
+        // Its items: gold titles and the coin pictures of their prices.
+        EXPECT_GT(Count(open, {0, height / 8, width, height}, gold), 300) << width << "x" << height;
+        // The close button's white cross in the top right.
+        EXPECT_GT(Count(open, {width - width / 4, 0, width, height / 6}, TextWhite), 100) << width << "x" << height;
+    }
+    magicshop::app::RgbImage passed =
+        Take("walked", {"--seconds", "3.5", "--width", "540", "--height", "960"}, kWalkThroughShop);
+    EXPECT_LT(Count(passed, {135, 240, 405, 720}, shopDark), 135 * 480 / 10) << "the shop opened for a passing player";
+}
+
+// With the mobile services the banner is drawn as a light strip across the bottom once the SDK
+// has it on screen (a few seconds after the start), and not before.
+TEST_F(ScreenTest, TheMobileBannerIsDrawnAtTheBottom) {
+    START_XVFB_OR_SKIP();
+    auto light = [](int r, int g, int b) { return r > 195 && g > 205 && b > 215; };
+    magicshop::app::RgbImage early = Take("early", {"--seconds", "1", "--mobile"});
+    magicshop::app::RgbImage shown = Take("banner", {"--seconds", "6", "--mobile"});
+    Region strip{0, 960 - 40, 540, 960};
+    const int area = 540 * 40;
+    EXPECT_GT(Count(shown, strip, light), area * 6 / 10) << "the banner strip";
+    EXPECT_LT(Count(early, strip, light), area / 10) << "a banner before the SDK shows one";
+    // The badge every ad carries, near the strip's right end.
+    EXPECT_GT(Count(shown, {540 - 80, 960 - 70, 540, 960}, [](int r, int g, int b) {
+                  return r > 230 && g > 160 && g < 215 && b < 90;
+              }),
+              100);
+}
+
+// Wherever the player goes the camera shows the shop and the player, never the space outside.
+TEST_F(ScreenTest, TheCameraShowsNoVoidAndKeepsThePlayerInView) {
+    START_XVFB_OR_SKIP();
+    // The player's deep blue robe (the shelves' light blue mats and wares are lighter and greener).
+    auto robe = [](int r, int g, int b) { return r < 80 && g < 115 && b > 140 && b > r + 90; };
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
+        // Past the tutorial's first camera focus, which shows the first fireplace for a while.
+        std::vector<std::string> size = {"--seconds", "6", "--width", std::to_string(width), "--height",
+                                         std::to_string(height)};
+        std::string tag = std::to_string(width) + "x" + std::to_string(height);
+        magicshop::app::RgbImage front = Take("front" + tag, size, kToTheFrontWall);
+        EXPECT_EQ(VoidRows(front), 0) << tag << ": empty rows at the front wall";
+        EXPECT_GT(Count(front, {0, 0, width, height}, robe), 400) << tag << ": the player at the front wall";
+        magicshop::app::RgbImage left = Take("left" + tag, size, kToTheLeftWall);
+        EXPECT_GT(Count(left, {0, 0, width, height}, robe), 400) << tag << ": the player at the left wall";
+    }
 }
 
 }  // namespace

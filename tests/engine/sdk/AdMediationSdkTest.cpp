@@ -288,3 +288,50 @@ TEST_F(SdkTest, ABannerClickExpandsItForTheExpandedTime) {
     const auto lines = Lines("ads.log");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "banner click unit=B ignored reason=not_on_screen"), 2);
 }
+
+// A full-screen ad closed by its viewer: before its countdown ends it pays nothing; with the
+// viewer closing ads it stays up after the countdown until closed, and then pays. In both modes an
+// ad closed early is hidden once, the timed end that follows changes nothing.
+TEST_F(SdkTest, AViewerWhoClosesARewardedAdEarlyGetsNoReward) {
+    struct Case {
+        const char* what;
+        bool viewerCloses;
+        int framesBeforeClose;  // 0.25 s each; the ad lasts 3 s
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"closed early by its viewer", true, 4, {"rewarded displayed R", "rewarded hidden R"}},
+        {"closed after the countdown", true, 14,
+         {"rewarded displayed R", "rewarded reward R 1", "rewarded hidden R"}},
+        {"closed early, timed mode", false, 4, {"rewarded displayed R", "rewarded hidden R"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        PlatformSdkConfig config = Ads();
+        config.ads.viewerClosesFullscreen = c.viewerCloses;
+        AdMediationSdk& sdk = Install(config).Ads();
+        Recorder recorder(sdk);
+        sdk.SetSdkKey("k");
+        sdk.InitializeSdk();
+        harness->StepFrames(2);
+        sdk.LoadRewardedAd("R");
+        harness->StepFrames(4);
+        recorder.events.clear();
+        sdk.ShowRewardedAd("R");
+        harness->StepFrames(c.framesBeforeClose);
+        std::optional<AdMediationSdk::FullscreenView> view = sdk.CurrentFullscreenView();
+        ASSERT_TRUE(view.has_value()) << "the ad closed by itself";
+        EXPECT_TRUE(view->rewarded);
+        EXPECT_DOUBLE_EQ(view->seconds, 3.0);
+        EXPECT_NEAR(view->secondsLeft, std::max(0.0, 3.0 - 0.25 * c.framesBeforeClose), 1e-6);
+        sdk.CloseFullscreenAd();
+        sdk.CloseFullscreenAd();  // a second press while it closes
+        EXPECT_TRUE(sdk.IsFullscreenAdShowing()) << "hidden inside the call";
+        harness->StepFrames(16);
+        EXPECT_FALSE(sdk.IsFullscreenAdShowing());
+        EXPECT_FALSE(sdk.CurrentFullscreenView().has_value());
+        EXPECT_EQ(recorder.events, c.expected);
+    }
+}
