@@ -71,9 +71,9 @@ void Autopilot::BeforeFrame() {
         if (planner_.GoalNumber() != lastGoal_) {
             lastGoal_ = planner_.GoalNumber();
             ++goalsTaken_[GoalName(goal.kind)];
-            if (goal.kind == GoalKind::Buy && goal.press) Press(*goal.press);
+            if ((goal.kind == GoalKind::Buy || goal.kind == GoalKind::CloseShop) && goal.press) Press(*goal.press);
         }
-        if (goal.kind == GoalKind::Wait || goal.kind == GoalKind::Buy)
+        if (goal.kind == GoalKind::Wait || goal.kind == GoalKind::Buy || goal.kind == GoalKind::CloseShop)
             steering_.Stop();
         else
             steering_.SetDestination(goal.place);

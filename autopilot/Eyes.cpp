@@ -23,6 +23,7 @@
 #include "game/production/BuildingZone.h"
 #include "game/tutorials/NavigateArrow.h"
 #include "game/tutorials/TutorialController.h"
+#include "game/ui/ChangeStateButtonSubscriber.h"
 #include "game/ui/ShopOpenerTriggerListener.h"
 #include "game/upgrades/UpgradeShopLogic.h"
 #include "kit/resources/IBaseResource.h"
@@ -81,6 +82,13 @@ void LookAtShop(engine::Scene& scene, Sight& sight) {
         if (node.button == nullptr || !node.button->Interactable()) return true;
         if (node.canvas == nullptr || node.canvas->RenderMode() != engine::CanvasRenderMode::ScreenSpaceOverlay)
             return true;
+        if (auto* state = node.object->GetComponent<ChangeStateButtonSubscriber>();
+            state != nullptr && state->newState == UIState::Game) {
+            sight.shopClose = engine::Vector2{node.screenRect.x + node.screenRect.width / 2,
+                                              node.screenRect.y + node.screenRect.height / 2};
+            sight.shopOpen = true;  // the view is up even when no card can be pressed
+            return true;
+        }
         auto* item = node.object->GetComponentInParent<UpgradeShopLogic>();
         if (item == nullptr || !Shown(*item)) return true;
         SeenShopItem seen;

@@ -19,6 +19,7 @@ enum class GoalKind {
     PaySite,       // pay coins into the open building site
     VisitShop,     // walk into the upgrade shop
     Buy,           // press a card's buy control in the open shop
+    CloseShop,     // press the open shop's close control, done with it
 };
 
 const char* GoalName(GoalKind kind);
@@ -27,7 +28,7 @@ struct Goal {
     GoalKind kind = GoalKind::Wait;
     int placeId = 0;  // the place's id (0: none)
     engine::Vector3 place;
-    // Buy: where to press on the screen.
+    // Buy, CloseShop: where to press on the screen.
     std::optional<engine::Vector2> press;
     // Why, for logs and tests.
     std::string reason;

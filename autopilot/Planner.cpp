@@ -82,6 +82,8 @@ const char* GoalName(GoalKind kind) {
             return "visit shop";
         case GoalKind::Buy:
             return "buy";
+        case GoalKind::CloseShop:
+            return "close shop";
     }
     return "?";
 }
@@ -125,6 +127,12 @@ Goal Planner::Choose(const Sight& sight) const {
             Goal goal = At(GoalKind::Buy, kShopPlace, sight.player, free ? "ad upgrade " + item.name
                                                                           : "upgrade " + item.name);
             goal.press = item.button;
+            return goal;
+        }
+        // Nothing worth buying: close the view, as a person would, rather than play on under it.
+        if (sight.shopClose) {
+            Goal goal = At(GoalKind::CloseShop, kShopPlace, sight.player, "close the shop");
+            goal.press = sight.shopClose;
             return goal;
         }
     }
@@ -213,6 +221,7 @@ bool Planner::Finished(const Sight& sight) {
         case GoalKind::Wait:
             return now - goalStart_ > 0.5;
         case GoalKind::Buy:
+        case GoalKind::CloseShop:
             return true;
         case GoalKind::FollowArrow:
             return !sight.arrowShown || FlatDistance(sight.arrowTarget, goal_.place) > 0.5f;
@@ -266,7 +275,7 @@ const Goal& Planner::Next(const Sight& sight) {
         if (hasGoal_ && goal_.kind == GoalKind::VisitShop && !sight.shopOpen)
             lastShopVisit_ = sight.time;  // the shop did not open: try again later
         goal_ = Choose(sight);
-        if (goal_.kind == GoalKind::Buy) lastPress_ = sight.time;
+        if (goal_.kind == GoalKind::Buy || goal_.kind == GoalKind::CloseShop) lastPress_ = sight.time;
         hasGoal_ = true;
         ++goalNumber_;
         arrived_ = false;

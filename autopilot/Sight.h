@@ -76,6 +76,8 @@ struct Sight {
     std::optional<engine::Vector3> shopEntrance;
     bool shopOpen = false;
     std::vector<SeenShopItem> shopItems;
+    // The open shop's close control (screen pixels of its centre), while it is shown.
+    std::optional<engine::Vector2> shopClose;
 };
 
 }  // namespace magicshop::autopilot

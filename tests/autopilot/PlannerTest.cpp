@@ -131,6 +131,26 @@ TEST(PlannerTest, InTheShopBuysWhatPaysBackAndPressesItsCard) {
     }
 }
 
+// Done in the shop, the player closes its view by its close control instead of playing on under it;
+// while the view shows no close control (the upgrade step hides it) there is nothing to press.
+TEST(PlannerTest, InTheShopWithNothingToBuyPressesTheCloseControl) {
+    for (const bool closeShown : {true, false}) {
+        Sight sight = Shop();
+        sight.shopOpen = true;
+        sight.wallet = 0;
+        sight.shopItems.push_back({"Speed", SeenShopItem::State::TooDear, 100, 1, {100, 200}});
+        if (closeShown) sight.shopClose = engine::Vector2{500, 40};
+        Planner planner;
+        const Goal& goal = planner.Next(sight);
+        EXPECT_EQ(goal.kind == GoalKind::CloseShop, closeShown) << "got " << GoalName(goal.kind);
+        if (closeShown) {
+            ASSERT_TRUE(goal.press.has_value());
+            EXPECT_FLOAT_EQ(goal.press->x, 500);
+            EXPECT_FLOAT_EQ(goal.press->y, 40);
+        }
+    }
+}
+
 TEST(PlannerTest, KeepsAGoalUnderWayAndLeavesAPlaceThatGivesNothing) {
     Planner planner({.patience = 1.5, .shunSeconds = 8});
     Sight sight = Shop();
