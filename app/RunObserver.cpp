@@ -1,11 +1,16 @@
 #include "app/RunObserver.h"
 
+#include <algorithm>
+
 #include "engine/input/Joystick.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/bootstrap/GameEventSystem.h"
 #include "game/bootstrap/LocalDB.h"
 #include "game/bootstrap/PlayerDB.h"
+#include "game/customers/CashboxLogic.h"
+#include "game/customers/Npc.h"
+#include "game/customers/NpcManager.h"
 #include "game/player/BackpackStorageZone.h"
 #include "game/player/Player.h"
 #include "game/player/StorageReceiverInteractZone.h"
@@ -113,14 +118,70 @@ RunObserver::RunObserver(engine::Scene& scene) : scene_(scene) {
             const bool bought = known != upgradeLevels_.end() && level > known->second;
             upgradeLevels_[id] = level;
             if (!bought) return;
-            // How it was paid is told at the frame's end: coins when the wallet went down on it.
+            // A purchase with coins takes them from the wallet just before it raises the level; a
+            // level an advertisement paid for comes with no payment of its own.
             const std::string name = data->Name().empty() ? "upgrade " + std::to_string(id) : data->Name();
-            pendingUpgrades_.push_back({name, level, "", Now()});
+            figures_.upgrades.push_back({name, level, unclaimedSpend_ ? "coins" : "advertisement", Now()});
+            unclaimedSpend_ = false;
         }));
         add([alive, upgrades, token] {
             if (alive) upgrades->UpgradeDataUpdated.Unsubscribe(token);
         });
     }
+    auto* customers = scene.FindObjectOfType<NpcManager>(true);
+    auto* cashbox = scene.FindObjectOfType<CashboxLogic>(true);
+    if (customers != nullptr && cashbox != nullptr) FollowCustomers(*customers, *cashbox);
+}
+
+void RunObserver::FollowCustomers(NpcManager& manager, CashboxLogic& cashbox) {
+    figures_.customersServed = 0;
+    engine::Ref<engine::Component> managerAlive(&manager);
+    engine::Ref<engine::Component> cashboxAlive(&cashbox);
+    NpcManager* m = &manager;
+    CashboxLogic* c = &cashbox;
+    // The manager raises its event right after adding the customer to its list.
+    auto spawned = manager.SpawnNpcCallback.Subscribe(std::function<void()>([this, m] {
+        if (m->Npcs().empty()) return;
+        engine::Ref<Npc> customer = m->Npcs().back();
+        if (customer.Get() == nullptr) return;
+        // A pooled customer comes back as a new visit.
+        std::erase_if(visits_, [&](const Visit& v) { return v.customer.Get() == customer.Get(); });
+        visits_.push_back({customer, Now()});
+    }));
+    auto boxed = cashbox.CompleteBoxingCallback.Subscribe(
+        std::function<void(engine::Ref<IBaseResource>)>([this, c](engine::Ref<IBaseResource>) { Served(*c); }));
+    subscriptions_.push_back(std::make_unique<Subscription>([managerAlive, m, spawned] {
+        if (managerAlive) m->SpawnNpcCallback.Unsubscribe(spawned);
+    }));
+    subscriptions_.push_back(std::make_unique<Subscription>([cashboxAlive, c, boxed] {
+        if (cashboxAlive) c->CompleteBoxingCallback.Unsubscribe(boxed);
+    }));
+}
+
+// The cashbox serves only the head of its queue, who stands on the first queue point while its
+// box is packed: of the customers not yet served, the one nearest that point is the one served.
+void RunObserver::Served(CashboxLogic& cashbox) {
+    std::erase_if(visits_, [](const Visit& v) { return v.customer.Get() == nullptr; });
+    if (visits_.empty()) return;
+    engine::Vector3 head = cashbox.GetTransform().Position();
+    if (!cashbox.Points().empty()) {
+        if (engine::Transform* first = cashbox.Points().front().Get()) head = first->Position();
+    }
+    auto nearest = visits_.end();
+    float best = 0;
+    for (auto it = visits_.begin(); it != visits_.end(); ++it) {
+        const engine::Vector3 at = it->customer.Get()->GetTransform().Position();
+        const float dx = at.x - head.x, dz = at.z - head.z;
+        const float d = dx * dx + dz * dz;
+        if (nearest == visits_.end() || d < best) {
+            nearest = it;
+            best = d;
+        }
+    }
+    const double wait = Now() - nearest->spawned;
+    visits_.erase(nearest);
+    figures_.customersServed = figures_.customersServed.value_or(0) + 1;
+    figures_.longestCustomerWait = std::max(figures_.longestCustomerWait.value_or(0), wait);
 }
 
 RunObserver::~RunObserver() {
@@ -154,8 +215,8 @@ void RunObserver::AttachRecords() {
             figures_.lastCoinEarned = Now();
         } else if (change < 0) {
             figures_.coinsSpent -= change;
-            lastSpendFrame_ = scene_.GetTime().frameCount;
         }
+        unclaimedSpend_ = change < 0;
     }));
     auto carried = player->storedResourceAmounts.ItemChangedCallback.Subscribe(
         std::function<void(ResourceType)>([this](ResourceType) { lastActivity_ = Now(); }));
@@ -167,11 +228,8 @@ void RunObserver::AttachRecords() {
 
 void RunObserver::AfterFrame() {
     AttachRecords();
-    for (RunFigures::Upgrade& upgrade : pendingUpgrades_) {
-        upgrade.via = lastSpendFrame_ == scene_.GetTime().frameCount ? "coins" : "advertisement";
-        figures_.upgrades.push_back(upgrade);
-    }
-    pendingUpgrades_.clear();
+    // A payment is claimed by a purchase on its own frame or not at all.
+    unclaimedSpend_ = false;
     const double now = Now();
     if (auto* joystick = scene_.FindObjectOfType<engine::Joystick>()) {
         if (joystick->isJoystickActive()) lastActivity_ = now;

@@ -15,6 +15,9 @@ class Scene;
 namespace magicshop {
 class LocalDB;
 class PlayerDB;
+class Npc;
+class NpcManager;
+class CashboxLogic;
 }  // namespace magicshop
 
 namespace magicshop::app {
@@ -22,7 +25,8 @@ namespace magicshop::app {
 // Gathers the figures a designer asks of a run by listening to what the game already announces:
 // the event hub's tutorial and building completions, the wallet's changes, the zones' arrivals
 // and departures (items made at the stations, taken from shelves, thrown away), the upgrade
-// controller's level changes, and the player's stick. It changes nothing in the game.
+// controller's level changes, the customer manager's spawns and the cashbox's finished boxes,
+// and the player's stick. It changes nothing in the game.
 class RunObserver {
 public:
     explicit RunObserver(engine::Scene& scene);
@@ -50,13 +54,22 @@ private:
     std::weak_ptr<PlayerDB> attached_;
     std::unique_ptr<Subscription> wallet_;
     int lastWallet_ = 0;
-    long lastSpendFrame_ = -1;
     std::map<int, int> upgradeLevels_;
     double lastActivity_ = 0;
     double lastSample_ = -1e9;
     RunFigures figures_;
-    std::vector<RunFigures::Upgrade> pendingUpgrades_;
     void CountQueue(RunFigures& figures) const;
+    void FollowCustomers(NpcManager& manager, CashboxLogic& cashbox);
+    void Served(CashboxLogic& cashbox);
+
+    // A customer in the shop and the game time it came through the portal.
+    struct Visit {
+        engine::Ref<Npc> customer;
+        double spawned = 0;
+    };
+    std::vector<Visit> visits_;
+    // The wallet's latest change was a payment no purchase has claimed yet.
+    bool unclaimedSpend_ = false;
 };
 
 }  // namespace magicshop::app

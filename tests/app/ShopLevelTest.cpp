@@ -28,6 +28,7 @@
 #include "game/ui/ResourcesWalletTracker.h"
 #include "game/ui/WalletTracker.h"
 #include "game/upgrades/UpgradeController.h"
+#include "game/upgrades/UpgradeData.h"
 #include "kit/resources/ResourceType.h"
 
 namespace {
@@ -141,6 +142,41 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     for (const std::string& line : log.Texts(engine::LogLevel::Error))
         EXPECT_EQ(line.find("Level rule:"), std::string::npos) << line;
     EXPECT_NE(Registered<BuildingQueueManager>(), nullptr);
+}
+
+// A level paid with coins (the shop's card takes the coins, then raises the level, in one call),
+// then one raised with no payment of its own (as an advertisement's reward does, with a payment
+// on an earlier frame), reach the report told apart.
+TEST_F(ShopLevel, TheReportTellsUpgradesBoughtWithCoinsFromRewardedOnes) {
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(3);
+    auto* player = Registered<PlayerDB>();
+    auto* pool = Registered<UpgradeController>();
+    auto* saved = Registered<UpgradeDB>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(saved, nullptr);
+    UpgradeData* data = nullptr;
+    for (const auto& upgrade : pool->upgrades)
+        if (upgrade && saved->upgradeLvls.Find(upgrade->InstanceId()) != nullptr) data = upgrade.Get();
+    ASSERT_NE(data, nullptr) << "no upgrade has a saved level";
+    player->coins.SetValue(100);
+    StepFrames(1);
+
+    player->coins.SetValue(90);
+    pool->SetLvl(*data, *saved->upgradeLvls.Find(data->InstanceId()) + 1);
+    StepFrames(1);
+    player->coins.SetValue(80);
+    StepFrames(1);
+    pool->SetLvl(*data, *saved->upgradeLvls.Find(data->InstanceId()) + 1);
+    StepFrames(1);
+
+    const app::RunFigures figures = session->MakeReport().figures;
+    ASSERT_EQ(figures.upgrades.size(), 2u);
+    EXPECT_EQ(figures.upgrades[0].via, "coins");
+    EXPECT_EQ(figures.upgrades[1].via, "advertisement");
+    EXPECT_EQ(figures.upgrades[1].level, figures.upgrades[0].level + 1);
 }
 
 TEST_F(ShopLevel, TheDebugMenuWaitsInTheDeveloperOverlayWithTheGamesRows) {
