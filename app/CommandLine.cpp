@@ -274,7 +274,8 @@ Options:
   --help                  show this text
 
 In the window, drag with the mouse (or a finger) anywhere to move the player, or use WASD or the
-arrow keys. Losing focus or minimising pauses the app (the game is saved), as does closing it.
+arrow keys. F1 or the backquote key (`) shows and hides the developer overlay (on a phone: four
+fingers held on the screen). Losing focus or minimising pauses the app (the game is saved), as does closing it.
 Without a display, run headless (--headless) or under Xvfb (xvfb-run -a ./scripts/play).
 
 The game is saved in the data directory as vemraconfig.slsy, with the previous save kept as

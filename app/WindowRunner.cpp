@@ -69,6 +69,12 @@ bool MapKey(SDL_Scancode code, engine::Key& key) {
         case SDL_SCANCODE_RIGHT:
             key = engine::Key::Right;
             return true;
+        case SDL_SCANCODE_F1:
+            key = engine::Key::F1;
+            return true;
+        case SDL_SCANCODE_GRAVE:
+            key = engine::Key::Backquote;
+            return true;
         default:
             return false;
     }

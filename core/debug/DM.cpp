@@ -199,6 +199,7 @@ void DM::Fields(engine::FieldVisitor& visitor) {
     engine::Visit(visitor, "enter", enter);
     engine::Visit(visitor, "exit", exit);
     engine::Visit(visitor, "dontDestroyOnLoadScene", dontDestroyOnLoadScene);
+    engine::Visit(visitor, "registrationsOpen", registrationsOpen);
 }
 
 void DM::Awake() {
@@ -206,11 +207,23 @@ void DM::Awake() {
     if (engine::Button* open = enter.Get()) open->OnClick.Subscribe(this, &DM::EnterMenuState);
     if (engine::Button* close = exit.Get()) close->OnClick.Subscribe(this, &DM::ExitMenuState);
     DeactivateMenu();
+    if (registrationsOpen) {
+        // Stored first: a later lookup finds this menu and leaves the gate as it is.
+        instance_.Reset(this);
+        availableDebugMenu = true;
+    }
 }
 
 void DM::OnDestroy() {
     if (engine::Button* open = enter.Get()) open->OnClick.Unsubscribe(this, &DM::EnterMenuState);
     if (engine::Button* close = exit.Get()) close->OnClick.Unsubscribe(this, &DM::ExitMenuState);
+    // The rows go with the menu; the next scene's menu opens the gate again if it takes rows.
+    // (A menu being destroyed may already read as gone through its Ref.)
+    DM* stored = instance_.Get();
+    if (stored == nullptr || stored == this) {
+        instance_.Reset(nullptr);
+        availableDebugMenu = false;
+    }
 }
 
 }  // namespace magicshop

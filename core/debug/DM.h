@@ -55,9 +55,11 @@ struct ActionArgument<R(A)> : ActionArgument<R (*)(A)> {};
 // an x-y-z input), each running an action with what was entered when its button is pressed.
 //
 // Every registration and removal passes through the gate `availableDebugMenu`, which starts
-// closed, is closed again whenever the menu is looked up, and is opened by nothing in the game:
-// the game's registrations return 0 and change nothing. When the menu is created it hides its
-// whole interface; its enter and exit buttons open and close it.
+// closed and is closed again whenever the menu is looked up. A menu placed with
+// `registrationsOpen` opens it when it is created and becomes the menu, so the game parts' rows
+// (spawn a customer, add coins, the floor view) appear in it; without that setting the game's
+// registrations return 0 and change nothing. When the menu is created it hides its whole
+// interface; its enter and exit buttons open and close it.
 class DM : public engine::Component {
 public:
     static constexpr std::string_view DMNotFound = "DM not found.";
@@ -149,6 +151,8 @@ public:
     engine::Ref<engine::Button> enter;
     engine::Ref<engine::Button> exit;
     bool dontDestroyOnLoadScene = true;
+    // Editor setting: this menu takes the game's rows (it opens the gate when created).
+    bool registrationsOpen = false;
 
     void Fields(engine::FieldVisitor& visitor) override;
 

@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+
+#include "engine/input/Key.h"
+#include "engine/input/KeyListener.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -8,10 +12,12 @@ namespace magicshop {
 // A hidden gesture for developers: four fingers held on the screen for `limitTouches` frames
 // show the developer overlay, the same again hides it. Frames with three, five or any other
 // number of touches do not count. The count is kept when the fingers are lifted, so it adds up
-// over separate four-finger holds. The toggle's object survives scene changes.
+// over separate four-finger holds. A desktop has no fingers: there a press of F1 or of the
+// backquote key switches the overlay at once. The toggle's object survives scene changes.
 class DebugOverlayToggle : public engine::Component {
 public:
     static constexpr int TouchesForGesture = 4;
+    static constexpr engine::Key DesktopKeys[] = {engine::Key::F1, engine::Key::Backquote};
 
     DebugOverlayToggle() { RequestFrameCalls(kUpdate); }
 
@@ -28,6 +34,16 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    // Flips the overlay and starts the four-finger count afresh.
+    void Switch();
+
+    // Listens to the scene's keys for the toggle; holds it weakly, so a key after the toggle is
+    // gone does nothing.
+    class DesktopKeyListener;
+    std::shared_ptr<engine::KeyListener> keys_;
 };
 
 }  // namespace magicshop

@@ -2,15 +2,20 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/GameSession.h"
 #include "app/RunEnd.h"
+#include "core/debug/DM.h"
+#include "core/debug/DebugOverlayToggle.h"
 #include "core/registry/MC.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DevicePlatform.h"
 #include "engine/base/LogCapture.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
 #include "game/bootstrap/LevelDB.h"
@@ -136,6 +141,62 @@ TEST_F(ShopLevel, TheStartSequenceFindsEveryPartItLooksUp) {
     for (const std::string& line : log.Texts(engine::LogLevel::Error))
         EXPECT_EQ(line.find("Level rule:"), std::string::npos) << line;
     EXPECT_NE(Registered<BuildingQueueManager>(), nullptr);
+}
+
+TEST_F(ShopLevel, TheDebugMenuWaitsInTheDeveloperOverlayWithTheGamesRows) {
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    StepFrames(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "DM not found."), 0);
+    DM* menu = DM::Instance();
+    ASSERT_NE(menu, nullptr);
+
+    // The customer manager, the coin aggregator and the floor changer each added their row.
+    std::map<std::string, DMItem*> rows;
+    for (const auto& [id, row] : menu->Items()) {
+        ASSERT_TRUE(row.IsAlive());
+        ASSERT_TRUE(row.Get()->labelText.IsAlive());
+        rows[row.Get()->labelText.Get()->GetText()] = row.Get();
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& [label, button] : std::map<std::string, std::string>{
+             {"Spawn npc", "Spawn"}, {"Add 100 coins", "Add"}, {"Floor view", "Apply floor index"}}) {
+        SCOPED_TRACE(label);
+        ASSERT_EQ(rows.count(label), 1u);
+        ASSERT_TRUE(rows[label]->buttonLabel.IsAlive());
+        EXPECT_EQ(rows[label]->buttonLabel.Get()->GetText(), button);
+    }
+
+    // Nothing of it shows until the overlay is switched on (four fingers, or F1 on a desktop); then
+    // the button that opens the menu shows, the menu opens on it and closes on its close button.
+    engine::Scene* scene = engine::Scene::Active();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(menu->enter.IsAlive());
+    ASSERT_TRUE(menu->exit.IsAlive());
+    ASSERT_EQ(menu->debugMenu.size(), 1u);
+    engine::GameObject* rowsPanel = menu->debugMenu[0].Get();
+    ASSERT_NE(rowsPanel, nullptr);
+    engine::GameObject* open = menu->enter.Get()->gameObject();
+    EXPECT_FALSE(open->ActiveInHierarchy());
+    EXPECT_FALSE(menu->enter.Get()->Click());
+    scene->GetSystem<engine::InputSystem>()->KeyDown(engine::Key::F1);
+    EXPECT_TRUE(open->ActiveInHierarchy());
+    EXPECT_FALSE(rowsPanel->ActiveInHierarchy());
+    EXPECT_TRUE(menu->enter.Get()->Click());
+    EXPECT_TRUE(rowsPanel->ActiveInHierarchy());
+    EXPECT_TRUE(rows["Add 100 coins"]->gameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(menu->exit.Get()->Click());
+    EXPECT_FALSE(rowsPanel->ActiveInHierarchy());
+    EXPECT_TRUE(open->ActiveInHierarchy());
+    EXPECT_TRUE(menu->enter.Get()->Click());
+
+    // A row's button runs its entry.
+    auto* player = Registered<PlayerDB>();
+    ASSERT_NE(player, nullptr);
+    const auto coins = player->coins.Value();
+    ASSERT_TRUE(rows["Add 100 coins"]->button.IsAlive());
+    EXPECT_TRUE(rows["Add 100 coins"]->button.Get()->Click());
+    EXPECT_EQ(player->coins.Value(), coins + 100);
 }
 
 TEST_F(ShopLevel, ARunEndedBeforeItsFirstFrameKeepsTheSavedGame) {

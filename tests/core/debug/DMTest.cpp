@@ -182,6 +182,27 @@ TEST(DM, WithoutAMenuInTheSceneTheLookUpWarnsAndRegistrationsReturnZero) {
     DM::availableDebugMenu = false;
 }
 
+TEST(DM, AMenuPlacedToTakeRowsOpensTheGateUntilItIsDestroyed) {
+    SceneHarness harness;
+    Scene& scene = harness.GetScene();
+    scene.MakeActive();
+    DM::availableDebugMenu = false;
+    GameObject* root = scene.CreateGameObject("DebugMenu");
+    scene.BeginLoad();
+    DM* menu = root->AddComponent<DM>();
+    menu->registrationsOpen = true;
+    scene.EndLoad();
+    EXPECT_TRUE(DM::availableDebugMenu);
+    // It is the menu from the start: looking it up leaves the gate open.
+    EXPECT_EQ(DM::Instance(), menu);
+    EXPECT_TRUE(DM::availableDebugMenu);
+
+    scene.DestroyImmediate(root);
+    EXPECT_FALSE(DM::availableDebugMenu);
+    EXPECT_EQ(DM::Instance(), nullptr);
+    EXPECT_EQ(harness.GetLog().Count(LogLevel::Warning, "DM not found."), 1);
+}
+
 // ---- Rows (gate opened by the test: nothing in the game opens it) -------------------------------
 
 TEST_F(MenuScene, ARowIsACopyOfItsFormsTemplateUnderTheContentKnownByItsObjectsId) {

@@ -99,3 +99,36 @@ TEST_F(OverlayScene, TheToggleSurvivesASceneChange) {
     EXPECT_TRUE(kept.IsAlive());
     EXPECT_TRUE(dropped.IsDead());
 }
+
+TEST_F(OverlayScene, OnTheDesktopF1OrTheBackquoteKeySwitchesTheOverlayAtOnce) {
+    for (Key key : {Key::F1, Key::Backquote}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        // Half a gesture counted before the press starts afresh after it.
+        Fingers(4);
+        harness.StepFrames(30);
+        Fingers(0);
+        input->KeyDown(key);
+        EXPECT_TRUE(overlay->ActiveSelf());
+        EXPECT_EQ(toggle->currentToushes, 0);
+        // Holding the key switches nothing more; the next press hides the overlay.
+        harness.StepFrames(5);
+        input->KeyUp(key);
+        EXPECT_TRUE(overlay->ActiveSelf());
+        input->KeyDown(key);
+        input->KeyUp(key);
+        EXPECT_FALSE(overlay->ActiveSelf());
+    }
+    // The game's movement keys are not the overlay's.
+    for (Key key : {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left, Key::Right}) {
+        input->KeyDown(key);
+        input->KeyUp(key);
+    }
+    EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_FALSE(toggle->overlayState);
+}
+
+TEST_F(OverlayScene, AKeyAfterTheToggleIsGoneDoesNothing) {
+    harness.GetScene().DestroyImmediate(toggle->gameObject());
+    input->KeyDown(Key::F1);
+    EXPECT_FALSE(overlay->ActiveSelf());
+}
