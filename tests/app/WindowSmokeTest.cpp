@@ -251,6 +251,33 @@ int VoidRows(const magicshop::app::RgbImage& image) {
     return rows;
 }
 
+// The bounds of the white pixels joined (side by side) to the first white pixel found scanning the
+// rows of `region` from the top: the ring of a round button drawn whole is as tall as it is wide.
+Region WhiteShapeFromTop(const magicshop::app::RgbImage& image, Region r) {
+    auto white = [&](int x, int y) {
+        const std::uint8_t* p = image.At(x, y);
+        return TextWhite(p[0], p[1], p[2]);
+    };
+    std::vector<std::pair<int, int>> open;
+    for (int y = std::max(0, r.y0); y < std::min(image.height, r.y1) && open.empty(); ++y)
+        for (int x = std::max(0, r.x0); x < std::min(image.width, r.x1) && open.empty(); ++x)
+            if (white(x, y)) open.push_back({x, y});
+    if (open.empty()) return {0, 0, 0, 0};
+    Region box{open[0].first, open[0].second, open[0].first + 1, open[0].second + 1};
+    std::set<std::pair<int, int>> seen(open.begin(), open.end());
+    while (!open.empty()) {
+        auto [x, y] = open.back();
+        open.pop_back();
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height || !white(nx, ny)) continue;
+            if (seen.insert({nx, ny}).second) open.push_back({nx, ny});
+        }
+    }
+    return box;
+}
+
 // From the start, walking to the upgrade station and stopping there; walking through it.
 constexpr const char* kStopInShop =
     R"({"steps": [{"duration": 0.8, "direction": {"x": -0.36, "y": -0.93}}, {"duration": 1.5, "pressed": false}]})";
@@ -320,6 +347,13 @@ TEST_F(ScreenTest, TheShopViewOpensWhenThePlayerStopsInItsTrigger) {
         EXPECT_GT(Count(open, {0, height / 8, width, height}, gold), 300) << width << "x" << height;
         // The close button's white cross in the top right.
         EXPECT_GT(Count(open, {width - width / 4, 0, width, height / 6}, TextWhite), 100) << width << "x" << height;
+        // Its ring is whole: clear of the window's edges and not hidden in part under the tabs.
+        Region ring = WhiteShapeFromTop(open, {width - width / 8, 0, width, height / 4});
+        const int ringWidth = ring.x1 - ring.x0, ringHeight = ring.y1 - ring.y0;
+        EXPECT_GT(ringWidth, 30) << width << "x" << height << ": the close button's ring";
+        EXPECT_GE(ring.y0, 3) << width << "x" << height << ": the close button cut at the top";
+        EXPECT_LE(ring.x1, width - 3) << width << "x" << height << ": the close button cut at the right";
+        EXPECT_NEAR(ringHeight, ringWidth, ringWidth / 10) << width << "x" << height << ": the close button cut";
     }
     magicshop::app::RgbImage passed =
         Take("walked", {"--seconds", "3.5", "--width", "540", "--height", "960"}, kWalkThroughShop);
