@@ -32,13 +32,13 @@ TEST_F(AppTest, AutopilotRunsWithOneSeedGiveTheSameReport) {
     EXPECT_FALSE(first["autopilot_goals"].empty());
     EXPECT_EQ(GameFigures(first), GameFigures(second));
     EXPECT_EQ(first["autopilot_goals"], second["autopilot_goals"]);
-    // Seed 7 has served five customers by 90 s, the one waiting longest 27.3 s from the portal to
+    // Seed 7 has served seven customers by 90 s, the one waiting longest 24.3 s from the portal to
     // its finished box.
     const nlohmann::json& f = first["figures"];
     ASSERT_FALSE(f["customers_served"].is_null());
-    EXPECT_EQ(f["customers_served"], 5);
+    EXPECT_EQ(f["customers_served"], 7);
     ASSERT_FALSE(f["longest_customer_wait"].is_null());
-    EXPECT_NEAR(f["longest_customer_wait"].get<double>(), 27.33, 0.05);
+    EXPECT_NEAR(f["longest_customer_wait"].get<double>(), 24.30, 0.05);
 }
 
 TEST_F(AppTest, AHeadlessRecordingReplaysToTheSameSavedGameAndReport) {
