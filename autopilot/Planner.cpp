@@ -116,7 +116,7 @@ Goal Planner::Choose(const Sight& sight) const {
     const double now = sight.time;
     if (!sight.hasPlayer) return At(GoalKind::Wait, 0, {}, "no player");
 
-    // In the shop: buy what pays back, else walk on (leaving the entrance closes the shop).
+    // In the shop: buy what pays back, else close the view.
     if (sight.shopOpen && now - lastPress_ > 0.5) {
         const int budget = sight.wallet - (sight.site ? sight.site->missingCoins : 0);
         for (const SeenShopItem& item : sight.shopItems) {
