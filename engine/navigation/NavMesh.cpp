@@ -66,19 +66,23 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSource& source,
     }
 }
 
-bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const {
+namespace {
+
+// The walkable point nearest to `point` within `maxDistance`, and the polygon it lies on.
+bool Snap(const NavMeshData& data, Vector3 point, float maxDistance, NavMeshHit& hit, dtPolyRef& polygon) {
     hit = NavMeshHit{};
+    polygon = 0;
     if (!(maxDistance >= 0) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
         return false;
     const float center[3] = {point.x, point.y, point.z};
-    const dtNavMeshQuery& query = *data_->query;
+    const dtNavMeshQuery& query = *data.query;
     float nearest[3] = {0, 0, 0};
     // The usual question is about a point on the floor: the polygons straight above or below it
     // answer it, without measuring the distance to every polygon around.
     dtPolyRef column[kColumnPolygons];
     int columnCount = 0;
     const float thin[3] = {0, maxDistance, 0};
-    query.queryPolygons(center, thin, &data_->filter, column, &columnCount, kColumnPolygons);
+    query.queryPolygons(center, thin, &data.filter, column, &columnCount, kColumnPolygons);
     float vertical = maxDistance;
     bool over = false;
     for (int i = 0; i < columnCount; ++i) {
@@ -89,6 +93,7 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
         if (dy <= vertical) {
             vertical = dy;
             over = true;
+            polygon = column[i];
             dtVset(nearest, center[0], height, center[2]);
         }
     }
@@ -100,39 +105,46 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
         dtPolyRef ref = 0;
         float found[3];
         const bool any =
-            dtStatusSucceed(query.findNearestPoly(center, extents, &data_->filter, &ref, found)) && ref != 0;
-        if (any && (!over || dtVdist(center, found) < vertical))
+            dtStatusSucceed(query.findNearestPoly(center, extents, &data.filter, &ref, found)) && ref != 0;
+        if (any && (!over || dtVdist(center, found) < vertical)) {
             dtVcopy(nearest, found);
-        else if (!over)
+            polygon = ref;
+        } else if (!over) {
             return false;
+        }
     }
     // The search box holds the sphere; a point in its corners is farther than maxDistance.
     const Vector3 position{nearest[0], nearest[1], nearest[2]};
     const float distance = Vector3::Distance(point, position);
-    if (distance > maxDistance) return false;
+    if (distance > maxDistance) {
+        polygon = 0;
+        return false;
+    }
     hit.position = position;
     hit.distance = distance;
     hit.hit = true;
     return true;
 }
 
+}  // namespace
+
+bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const {
+    dtPolyRef polygon = 0;
+    return Snap(*data_, point, maxDistance, hit, polygon);
+}
+
 bool NavMesh::FindPath(Vector3 start, Vector3 end, float snapDistance, std::vector<Vector3>& corners) const {
     corners.clear();
     NavMeshHit from;
     NavMeshHit to;
-    if (!SamplePosition(start, snapDistance, from) || !SamplePosition(end, snapDistance, to)) return false;
-    dtNavMeshQuery& query = *data_->query;
-    const float a[3] = {from.position.x, from.position.y, from.position.z};
-    const float b[3] = {to.position.x, to.position.y, to.position.z};
-    // The snapped points lie on the surface: a small box finds their polygons.
-    const float extents[3] = {0.05f, 0.5f, 0.05f};
+    // Snapping finds the polygons the two points lie on; the search starts from them.
     dtPolyRef startRef = 0;
     dtPolyRef endRef = 0;
-    float onStart[3];
-    float onEnd[3];
-    if (dtStatusFailed(query.findNearestPoly(a, extents, &data_->filter, &startRef, onStart)) || startRef == 0 ||
-        dtStatusFailed(query.findNearestPoly(b, extents, &data_->filter, &endRef, onEnd)) || endRef == 0)
+    if (!Snap(*data_, start, snapDistance, from, startRef) || !Snap(*data_, end, snapDistance, to, endRef))
         return false;
+    dtNavMeshQuery& query = *data_->query;
+    const float onStart[3] = {from.position.x, from.position.y, from.position.z};
+    const float onEnd[3] = {to.position.x, to.position.y, to.position.z};
     constexpr int kMaxPolygons = 256;
     dtPolyRef path[kMaxPolygons];
     int pathCount = 0;

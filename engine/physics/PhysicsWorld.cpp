@@ -20,6 +20,7 @@ using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
 using physics_detail::EventSide;
 using physics_detail::Geometry;
+using physics_detail::kUnreadVersion;
 using physics_detail::PendingEvent;
 using physics_detail::TriggerPair;
 
@@ -309,6 +310,7 @@ void PhysicsWorld::Impl::CreateB2Body(BodyRecord* record) {
     record->body = world.CreateBody(&def);
     record->syncedPosition = p;
     record->syncedRotation = q;
+    record->transformVersion = kUnreadVersion;
     record->bodyPosition = def.position;
     record->bodyAngle = def.angle;
 }
@@ -338,6 +340,7 @@ void PhysicsWorld::Impl::AttachFixture(ColliderRecord* record) {
     Collider* c = record->ref.Get();
     if (!c || record->fixture) return;
     Transform& t = c->GetTransform();
+    record->transformVersion = kUnreadVersion;
     record->parent = t.Parent();
     record->owner = FindOwner(*c);
     record->trigger = c->IsTrigger();
@@ -523,6 +526,8 @@ void PhysicsWorld::Impl::SyncBodiesFromTransforms(float dt) {
             continue;
         }
         Transform& t = b->rigidbody->GetTransform();
+        // A dynamic body's root transform that nobody touched since the last step still agrees.
+        if (!b->kinematic && b->transformVersion == t.Version() && !t.Parent()) continue;
         Vector3 p = t.Position();
         Quaternion q = t.Rotation();
         bool turned = !(q == b->syncedRotation);
@@ -539,6 +544,7 @@ void PhysicsWorld::Impl::SyncBodiesFromTransforms(float dt) {
             }
             b->syncedPosition = p;
             b->syncedRotation = q;
+            b->transformVersion = t.Parent() ? kUnreadVersion : t.Version();
             continue;
         }
         // Kinematic: travel to the transform over this step.
@@ -593,6 +599,9 @@ void PhysicsWorld::Impl::SyncCollidersFromTransforms() {
             }
         }
         ColliderShape shape = c->Shape();
+        // A root transform that nobody touched since the last step: pose and scale still agree.
+        const bool rootUnchanged = r->transformVersion == t.Version() && !t.Parent();
+        if (rootUnchanged && shape == r->shape) continue;
         Vector3 scale = t.LossyScale();
         bool childOfBody = !r->ownBody && r->owner->rigidbody->gameObject() != c->gameObject();
         if (childOfBody || !(shape == r->shape) || !(scale == r->scale)) {
@@ -607,6 +616,7 @@ void PhysicsWorld::Impl::SyncCollidersFromTransforms() {
             if (p.x != r->syncedPosition.x || p.z != r->syncedPosition.z || !(q == r->syncedRotation))
                 MoveOwnBody(r, p, q);
         }
+        r->transformVersion = t.Parent() ? kUnreadVersion : t.Version();
     }
 }
 
@@ -618,6 +628,7 @@ void PhysicsWorld::Impl::WriteBackDynamicBodies() {
         float a = b->body->GetAngle();
         if (p.x == b->bodyPosition.x && p.y == b->bodyPosition.y && a == b->bodyAngle) continue;
         Transform& t = b->rigidbody->GetTransform();
+        const std::uint64_t before = t.Version();
         t.SetPosition(Vector3(p.x, b->syncedPosition.y, p.y));
         if (a != b->bodyAngle) {
             // Only the heading changes; tilt and roll stay as they were.
@@ -628,6 +639,12 @@ void PhysicsWorld::Impl::WriteBackDynamicBodies() {
         b->syncedRotation = t.Rotation();
         b->bodyPosition = p;
         b->bodyAngle = a;
+        // Only the pose changed, and to what the body says: the records that agreed with the
+        // transform before still do (a dynamic body carries all its colliders itself).
+        const std::uint64_t after = t.Version();
+        if (b->transformVersion == before) b->transformVersion = after;
+        for (ColliderRecord* r : b->colliders)
+            if (r->transformVersion == before && &r->collider->GetTransform() == &t) r->transformVersion = after;
     }
 }
 

@@ -25,6 +25,9 @@ namespace engine::physics_detail {
 
 struct BodyRecord;
 
+// The version of a transform the physics has not read yet.
+constexpr std::uint64_t kUnreadVersion = ~std::uint64_t{0};
+
 // A collider's shape in the frame of the Box2D body that carries it.
 struct Geometry {
     b2Vec2 center{0, 0};
@@ -62,6 +65,9 @@ struct ColliderRecord {
     // The transform pose the own body was placed at.
     Vector3 syncedPosition{};
     Quaternion syncedRotation{};
+    // The version of the collider's transform when pose and scale were last compared with it;
+    // only kept while the transform is a root (a child also moves with its parents).
+    std::uint64_t transformVersion = kUnreadVersion;
     size_t index = 0;  // in Impl::colliders
 };
 
@@ -80,6 +86,8 @@ struct BodyRecord {
     // The body pose at that moment.
     b2Vec2 bodyPosition{0, 0};
     float bodyAngle = 0;
+    // The version of the body's transform at that moment, while it is a root transform.
+    std::uint64_t transformVersion = kUnreadVersion;
     size_t index = 0;  // in Impl::bodies
 };
 

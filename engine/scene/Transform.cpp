@@ -13,6 +13,7 @@ Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(Vector3 worldPosition) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    ++version_;
 }
 
 Quaternion Transform::Rotation() const {
@@ -22,6 +23,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion worldRotation) {
     Quaternion q = worldRotation.Normalized();
     localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q;
+    ++version_;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -77,6 +79,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++version_;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -90,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldScale = LossyScale();
     DetachFromParent();
     parent_ = parent;
+    ++version_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -103,6 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::Fields(FieldVisitor& v) {
+    if (v.IsReading()) ++version_;  // a reading visitor writes the fields in place
     auto vec = [&v](std::string_view name, Vector3& x) {
         if (v.BeginRecord(name)) {
             v.Field("x", x.x);

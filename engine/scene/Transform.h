@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -14,13 +15,25 @@ public:
     Transform() = default;
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        ++version_;
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++version_;
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        ++version_;
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 worldPosition);
@@ -48,9 +61,16 @@ public:
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
     void LookAt(const Transform& target, Vector3 up = Vector3::Up()) { LookAt(target.Position(), up); }
     void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
-    void Rotate(Vector3 eulerDegrees) { localRotation_ = (localRotation_ * Quaternion::Euler(eulerDegrees)).Normalized(); }
+    void Rotate(Vector3 eulerDegrees) {
+        localRotation_ = (localRotation_ * Quaternion::Euler(eulerDegrees)).Normalized();
+        ++version_;
+    }
 
     Transform* Parent() const { return parent_; }
+    // Grows with every change of this transform's own position, rotation, scale or parent (not
+    // with its parents' changes): a root transform whose version is the same has not moved, so
+    // code that mirrors it elsewhere (physics bodies) can skip reading it again.
+    std::uint64_t Version() const { return version_; }
     // Re-parents; with worldPositionStays the world pose is kept, else the local one.
     // A null parent makes the object a root. Parenting under itself or a descendant is refused.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -74,6 +94,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
+    std::uint64_t version_ = 0;
     std::vector<Transform*> children_;
 };
 

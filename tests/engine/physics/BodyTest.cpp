@@ -71,6 +71,20 @@ TEST(Rigidbody, CodeThatMovesTheTransformPlacesTheBody) {
     EXPECT_NEAR(p.z, 5, 1e-4);
 }
 
+TEST(Rigidbody, ScalingAMovingBodyReshapesItsCollider) {
+    // The ball rolls past a zone 1.5 m to its side; grown four times on the way it reaches it.
+    // Its transform changes every step by its own motion, which the world writes there itself;
+    // a change of scale by code must still be seen.
+    PhysicsScene s;
+    GameObject* ball = s.Ball("Ball", {0, 0, 0}, 0.5f, {1, 0, 0});
+    s.Box("Zone", {1, 0, 2}, {1, 1, 1}, true);
+    s.Steps(10);
+    EXPECT_EQ(s.journal.Count("TriggerEnter"), 0);
+    ball->GetTransform().SetLocalScale({4, 1, 4});
+    s.Steps(2);
+    EXPECT_EQ(s.journal.Count("Zone.L TriggerEnter Ball"), 1);
+}
+
 TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     PhysicsScene s;
     GameObject* pusher = s.Ball("Pusher", {-3, 0, 0}, 0.5f, {}, true);
