@@ -1,7 +1,8 @@
 # The peer workload for Godot 3.2 (see bench/peers/README.md): bodies walking navigation paths
 # across a shop floor among trigger areas that report enters and exits. Run headless:
 #   godot3-server --path bench/peers/godot --fixed-fps 50 -s workload.gd --bodies=80 --frames=600
-# It prints "frame_us: X" (wall time per frame over the measured frames) and the event counts.
+# It prints "frame_us: X" (wall time per frame over the measured frames), "cpu_us: X" (processor
+# time per frame of all the process's threads over the same frames) and the event counts.
 #
 # Written for speed as a Godot developer would: the physics server directly (no nodes per body),
 # area monitor callbacks instead of signals, typed variables, state in pooled arrays allocated
@@ -28,6 +29,7 @@ var area_rids: Array = []
 var seed_state: int = 12345
 var frame: int = 0
 var started_us: int = 0
+var started_cpu_ns: int = 0
 var enters: int = 0
 var exits: int = 0
 var queries: int = 0
@@ -40,6 +42,24 @@ func _next_random() -> float:
 
 func _goal() -> Vector2:
 	return Vector2(-18.0 + 36.0 * _next_random(), -18.0 + 36.0 * _next_random()) * PX
+
+# Processor time of every thread of this process so far, in nanoseconds (the kernel's scheduler
+# statistics: the first field of each thread's schedstat). Read twice, outside the measured frames.
+func _cpu_ns() -> int:
+	var total: int = 0
+	var tasks := Directory.new()
+	if tasks.open("/proc/self/task") != OK:
+		return -1
+	tasks.list_dir_begin(true, true)
+	var tid: String = tasks.get_next()
+	while tid != "":
+		var f := File.new()
+		if f.open("/proc/self/task/" + tid + "/schedstat", File.READ) == OK:
+			total += int(f.get_line().split(" ")[0])
+			f.close()
+		tid = tasks.get_next()
+	tasks.list_dir_end()
+	return total
 
 func _parse_args() -> void:
 	for a in OS.get_cmdline_args():
@@ -147,6 +167,7 @@ func _iteration(_delta: float) -> bool:
 func _idle(_delta: float) -> bool:
 	frame += 1
 	if frame == WARMUP:
+		started_cpu_ns = _cpu_ns()
 		started_us = OS.get_ticks_usec()
 		enters = 0
 		exits = 0
@@ -154,7 +175,10 @@ func _idle(_delta: float) -> bool:
 		corners_total = 0
 	elif frame == WARMUP + frames:
 		var elapsed: int = OS.get_ticks_usec() - started_us
+		var cpu: int = _cpu_ns() - started_cpu_ns
 		print("frame_us: %f" % (float(elapsed) / float(frames)))
+		if started_cpu_ns >= 0:
+			print("cpu_us: %f" % (float(cpu) / 1000.0 / float(frames)))
 		print("enters: %d exits: %d queries: %d corners: %d" % [enters, exits, queries, corners_total])
 		quit()
 	return false
