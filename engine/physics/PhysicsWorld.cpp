@@ -1,8 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
+#include <box2d/b2_distance.h>
 #include <box2d/b2_timer.h>
 
 #include "engine/math/Mathf.h"
@@ -94,7 +96,7 @@ struct WakeQuery final : b2QueryCallback {
 
 }  // namespace
 
-// ---- Box2D's step profile --------------------------------------------------------------------------
+// ---- Box2D routines this program answers itself --------------------------------------------------
 
 }  // namespace engine
 
@@ -107,6 +109,67 @@ b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
     return 0.0f;
+}
+
+// Whether two shapes overlap, asked every step for each trigger pair whose bounds touch. The
+// library answers with its general distance routine (an iterative simplex search, with its
+// set-up) for any two convex shapes; a trigger pair here is nearly always a circle (a customer) and
+// a box (a zone), or two circles, for which the distance is a few lines of arithmetic. Those
+// answer here, as the library's routine would: shapes overlap when the distance between their
+// cores (a circle's centre, a polygon without its skin) is less than the sum of their radii (a
+// polygon's is its skin) plus ten float epsilons. Every other pair goes to the library's routine.
+namespace {
+
+// The distance from a point to a convex polygon, both in the polygon's frame; 0 inside.
+float DistanceToPolygon(const b2PolygonShape& polygon, b2Vec2 point) {
+    float nearest = FLT_MAX;
+    bool inside = true;
+    for (int32 i = 0; i < polygon.m_count; ++i) {
+        const b2Vec2 a = polygon.m_vertices[i];
+        if (b2Dot(polygon.m_normals[i], point - a) <= 0) continue;
+        // Outside this edge: the nearest point of the outline lies on one of the edges that face it.
+        inside = false;
+        const b2Vec2 edge = polygon.m_vertices[i + 1 < polygon.m_count ? i + 1 : 0] - a;
+        const float along = b2Clamp(b2Dot(point - a, edge) / b2Dot(edge, edge), 0.0f, 1.0f);
+        nearest = std::min(nearest, b2Distance(point, a + along * edge));
+    }
+    return inside ? 0.0f : nearest;
+}
+
+bool CircleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& circleXf, const b2PolygonShape& polygon,
+                           const b2Transform& polygonXf) {
+    const b2Vec2 center = b2MulT(polygonXf, b2Mul(circleXf, circle.m_p));
+    return DistanceToPolygon(polygon, center) < circle.m_radius + polygon.m_radius + 10.0f * b2_epsilon;
+}
+
+}  // namespace
+
+bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB, const b2Transform& xfA,
+                   const b2Transform& xfB) {
+    const b2Shape::Type a = shapeA->GetType();
+    const b2Shape::Type b = shapeB->GetType();
+    if (a == b2Shape::e_circle && b == b2Shape::e_circle) {
+        const auto* ca = static_cast<const b2CircleShape*>(shapeA);
+        const auto* cb = static_cast<const b2CircleShape*>(shapeB);
+        return b2Distance(b2Mul(xfA, ca->m_p), b2Mul(xfB, cb->m_p)) < ca->m_radius + cb->m_radius + 10.0f * b2_epsilon;
+    }
+    if (a == b2Shape::e_circle && b == b2Shape::e_polygon)
+        return CircleOverlapsPolygon(*static_cast<const b2CircleShape*>(shapeA), xfA,
+                                     *static_cast<const b2PolygonShape*>(shapeB), xfB);
+    if (a == b2Shape::e_polygon && b == b2Shape::e_circle)
+        return CircleOverlapsPolygon(*static_cast<const b2CircleShape*>(shapeB), xfB,
+                                     *static_cast<const b2PolygonShape*>(shapeA), xfA);
+    b2DistanceInput input;
+    input.proxyA.Set(shapeA, indexA);
+    input.proxyB.Set(shapeB, indexB);
+    input.transformA = xfA;
+    input.transformB = xfB;
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
 }
 
 namespace engine {
