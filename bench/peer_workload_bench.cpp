@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/navigation/NavMesh.h"
@@ -155,6 +156,21 @@ void BM_PeerWorkload(benchmark::State& state) {
         state.counters["corners_per_query"] = w.queries ? static_cast<double>(w.corners) / static_cast<double>(w.queries) : 0;
     }
 }
-BENCHMARK(BM_PeerWorkload)->ArgName("bodies")->Arg(20)->Arg(80)->Arg(320)->Unit(benchmark::kMicrosecond);
+// bench/peers/run measures the peer over a set number of frames after the warm-up and sets
+// MAGICSHOP_PEER_FRAMES to the same number, so that both sides walk the same stretch of the same
+// run (the crowd's jams come and go; another stretch costs another amount). Without it, Google
+// Benchmark picks the number of frames as for any benchmark.
+int PeerFrames() {
+    const char* text = std::getenv("MAGICSHOP_PEER_FRAMES");
+    const long frames = text ? std::strtol(text, nullptr, 10) : 0;
+    return frames > 0 && frames <= 1000000 ? static_cast<int>(frames) : 0;
+}
+
+benchmark::internal::Benchmark* const kPeerWorkload = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_PeerWorkload", BM_PeerWorkload);
+    b->ArgName("bodies")->Arg(20)->Arg(80)->Arg(320)->Unit(benchmark::kMicrosecond);
+    if (const int frames = PeerFrames()) b->Iterations(frames);
+    return b;
+}();
 
 }  // namespace
