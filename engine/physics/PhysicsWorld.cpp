@@ -22,7 +22,6 @@ using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
 using physics_detail::EventSide;
 using physics_detail::Geometry;
-using physics_detail::kUnreadVersion;
 using physics_detail::PendingEvent;
 using physics_detail::TriggerPair;
 
@@ -373,7 +372,7 @@ void PhysicsWorld::Impl::CreateB2Body(BodyRecord* record) {
     record->body = world.CreateBody(&def);
     record->syncedPosition = p;
     record->syncedRotation = q;
-    record->transformVersion = kUnreadVersion;
+    record->trail.Forget();
     record->bodyPosition = def.position;
     record->bodyAngle = def.angle;
 }
@@ -403,7 +402,7 @@ void PhysicsWorld::Impl::AttachFixture(ColliderRecord* record) {
     Collider* c = record->ref.Get();
     if (!c || record->fixture) return;
     Transform& t = c->GetTransform();
-    record->transformVersion = kUnreadVersion;
+    record->trail.Forget();
     record->parent = t.Parent();
     record->owner = FindOwner(*c);
     record->trigger = c->IsTrigger();
@@ -589,8 +588,8 @@ void PhysicsWorld::Impl::SyncBodiesFromTransforms(float dt) {
             continue;
         }
         Transform& t = b->rigidbody->GetTransform();
-        // A dynamic body's root transform that nobody touched since the last step still agrees.
-        if (!b->kinematic && b->transformVersion == t.Version() && !t.Parent()) continue;
+        // A dynamic body whose transform nobody touched since the last step still agrees with it.
+        if (!b->kinematic && b->trail.Matches(t)) continue;
         Vector3 p = t.Position();
         Quaternion q = t.Rotation();
         bool turned = !(q == b->syncedRotation);
@@ -607,7 +606,7 @@ void PhysicsWorld::Impl::SyncBodiesFromTransforms(float dt) {
             }
             b->syncedPosition = p;
             b->syncedRotation = q;
-            b->transformVersion = t.Parent() ? kUnreadVersion : t.Version();
+            b->trail.Record(t);
             continue;
         }
         // Kinematic: travel to the transform over this step.
@@ -662,9 +661,8 @@ void PhysicsWorld::Impl::SyncCollidersFromTransforms() {
             }
         }
         ColliderShape shape = c->Shape();
-        // A root transform that nobody touched since the last step: pose and scale still agree.
-        const bool rootUnchanged = r->transformVersion == t.Version() && !t.Parent();
-        if (rootUnchanged && shape == r->shape) continue;
+        // Nobody touched the transform or its parents since the last step: pose and scale agree.
+        if (r->trail.Matches(t) && shape == r->shape) continue;
         Vector3 scale = t.LossyScale();
         bool childOfBody = !r->ownBody && r->owner->rigidbody->gameObject() != c->gameObject();
         if (childOfBody || !(shape == r->shape) || !(scale == r->scale)) {
@@ -679,7 +677,7 @@ void PhysicsWorld::Impl::SyncCollidersFromTransforms() {
             if (p.x != r->syncedPosition.x || p.z != r->syncedPosition.z || !(q == r->syncedRotation))
                 MoveOwnBody(r, p, q);
         }
-        r->transformVersion = t.Parent() ? kUnreadVersion : t.Version();
+        r->trail.Record(t);
     }
 }
 
@@ -705,9 +703,8 @@ void PhysicsWorld::Impl::WriteBackDynamicBodies() {
         // Only the pose changed, and to what the body says: the records that agreed with the
         // transform before still do (a dynamic body carries all its colliders itself).
         const std::uint64_t after = t.Version();
-        if (b->transformVersion == before) b->transformVersion = after;
-        for (ColliderRecord* r : b->colliders)
-            if (r->transformVersion == before && &r->collider->GetTransform() == &t) r->transformVersion = after;
+        b->trail.Advance(t, before, after);
+        for (ColliderRecord* r : b->colliders) r->trail.Advance(t, before, after);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TransformTrail.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -24,9 +25,6 @@ class Transform;
 namespace engine::physics_detail {
 
 struct BodyRecord;
-
-// The version of a transform the physics has not read yet.
-constexpr std::uint64_t kUnreadVersion = ~std::uint64_t{0};
 
 // A collider's shape in the frame of the Box2D body that carries it.
 struct Geometry {
@@ -65,9 +63,8 @@ struct ColliderRecord {
     // The transform pose the own body was placed at.
     Vector3 syncedPosition{};
     Quaternion syncedRotation{};
-    // The version of the collider's transform when pose and scale were last compared with it;
-    // only kept while the transform is a root (a child also moves with its parents).
-    std::uint64_t transformVersion = kUnreadVersion;
+    // The collider's transform and its parents when pose, scale and shape were last compared.
+    TransformTrail trail;
     size_t index = 0;  // in Impl::colliders
 };
 
@@ -86,8 +83,8 @@ struct BodyRecord {
     // The body pose at that moment.
     b2Vec2 bodyPosition{0, 0};
     float bodyAngle = 0;
-    // The version of the body's transform at that moment, while it is a root transform.
-    std::uint64_t transformVersion = kUnreadVersion;
+    // The body's transform and its parents at that moment.
+    TransformTrail trail;
     size_t index = 0;  // in Impl::bodies
 };
 

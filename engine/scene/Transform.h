@@ -68,8 +68,9 @@ public:
 
     Transform* Parent() const { return parent_; }
     // Grows with every change of this transform's own position, rotation, scale or parent (not
-    // with its parents' changes): a root transform whose version is the same has not moved, so
-    // code that mirrors it elsewhere (physics bodies) can skip reading it again.
+    // with its parents' changes): a transform whose version and whose parents' versions are all
+    // the same has not moved, so code that mirrors it elsewhere (physics bodies) can skip
+    // reading it again.
     std::uint64_t Version() const { return version_; }
     // Re-parents; with worldPositionStays the world pose is kept, else the local one.
     // A null parent makes the object a root. Parenting under itself or a descendant is refused.

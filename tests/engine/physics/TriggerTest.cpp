@@ -175,6 +175,33 @@ TEST(Trigger, MovedStaticZoneReachesARestingBody) {
     EXPECT_EQ(s.journal.Count("Ball.L TriggerExit Zone"), 1);
 }
 
+TEST(Trigger, ZoneFollowsTheParentsItHangsFrom) {
+    // The zone hangs two levels below a stand; the resting ball must see it arrive when the stand
+    // moves, leave when the stand's holder is given another parent far away, and arrive again
+    // when that parent comes back.
+    PhysicsScene s;
+    Scene& scene = s.GetScene();
+    GameObject* stand = scene.CreateGameObject("Stand");
+    stand->GetTransform().SetPosition({10, 0, 0});
+    GameObject* holder = scene.CreateGameObject("Holder", &stand->GetTransform());
+    GameObject* zone = s.Box("Zone", {10, 0, 0}, {2, 1, 2}, true);
+    zone->GetTransform().SetParent(&holder->GetTransform());
+    GameObject* far = scene.CreateGameObject("Far");
+    far->GetTransform().SetPosition({30, 0, 0});
+    s.Ball("Ball", {0, 0, 0}, 0.5f);
+    s.Steps(100);  // the ball rests, Box2D lets it sleep
+    EXPECT_EQ(s.journal.Count("TriggerEnter"), 0);
+    stand->GetTransform().SetPosition({0.5f, 0, 0});
+    s.Steps(2);
+    EXPECT_EQ(s.journal.Count("Ball.L TriggerEnter Zone"), 1);
+    holder->GetTransform().SetParent(&far->GetTransform(), false);
+    s.Steps(2);
+    EXPECT_EQ(s.journal.Count("Ball.L TriggerExit Zone"), 1);
+    far->GetTransform().SetPosition({0, 0, 0});
+    s.Steps(2);
+    EXPECT_EQ(s.journal.Count("Ball.L TriggerEnter Zone"), 2);
+}
+
 TEST(Trigger, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     PhysicsScene s;
     s.Box("Zone", {0, 0, 0}, {2, 1, 2}, true);
