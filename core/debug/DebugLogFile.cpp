@@ -18,6 +18,9 @@ struct DebugLogFile::Core {
     void Receive(const engine::LogMessage& message);
     // Adds the message's entry to the waiting text, within the run's and the waiting bounds.
     void Add(const engine::LogMessage& message);
+    // Adds a note of the log's own; notes are let past the bounds, since a reader must know
+    // what is missing and why.
+    void AddNote(std::string text);
     // Writes what is waiting; true when the file has it.
     bool Write();
     void ForgetWritten();
@@ -74,13 +77,6 @@ std::string EndOf(const std::string& text, std::size_t length) {
     return lineBreak == std::string::npos ? std::string() : text.substr(lineBreak + 1);
 }
 
-engine::LogMessage Note(std::string text) {
-    engine::LogMessage note;
-    note.text = std::move(text);
-    note.level = engine::LogLevel::Warning;
-    return note;
-}
-
 }  // namespace
 
 void DebugLogFile::Core::Add(const engine::LogMessage& message) {
@@ -89,13 +85,9 @@ void DebugLogFile::Core::Add(const engine::LogMessage& message) {
     AppendLogEntry(waiting, localTime(), message, space);
     const size_t length = waiting.size() - before;
     if (runLength + length > maxRunLength) {
-        // The note itself is let past the bound: a reader must know why the log ends here.
         waiting.resize(before);
         full = true;
-        const size_t noteStart = waiting.size();
-        AppendLogEntry(waiting, localTime(), Note(FullText), space);
-        runLength += waiting.size() - noteStart;
-        waitingEntries += waiting.size() - noteStart;
+        AddNote(FullText);
         return;
     }
     if (waitingEntries + length > maxWaitingLength) {
@@ -105,6 +97,16 @@ void DebugLogFile::Core::Add(const engine::LogMessage& message) {
     }
     runLength += length;
     waitingEntries += length;
+}
+
+void DebugLogFile::Core::AddNote(std::string text) {
+    engine::LogMessage note;
+    note.text = std::move(text);
+    note.level = engine::LogLevel::Warning;
+    const size_t before = waiting.size();
+    AppendLogEntry(waiting, localTime(), note, space);
+    runLength += waiting.size() - before;
+    waitingEntries += waiting.size() - before;
 }
 
 bool DebugLogFile::Core::Write() {
@@ -143,13 +145,9 @@ void DebugLogFile::Core::Receive(const engine::LogMessage& message) {
     Add(message);
     if (waiting.empty()) return;
     if (Write() && leftOut > 0 && !full) {
-        const engine::LogMessage note = Note(std::to_string(leftOut) +
-                                             " log messages were left out while the log file could not be written");
+        AddNote(std::to_string(leftOut) +
+                " log messages were left out while the log file could not be written");
         leftOut = 0;
-        const size_t before = waiting.size();
-        AppendLogEntry(waiting, localTime(), note, space);
-        runLength += waiting.size() - before;
-        waitingEntries += waiting.size() - before;
         Write();
     }
     if (!duringWrite.empty()) {

@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameTimes.h"
-#include "app/WalletCurve.h"
 #include "app/JoystickScript.h"
 #include "app/Lighting.h"
 #include "app/Report.h"
 #include "app/Screenshot.h"
+#include "app/WalletCurve.h"
 
 namespace {
 

@@ -272,7 +272,8 @@ namespace {
 
 size_t CountOf(const std::string& text, const std::string& part) {
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
     return count;
 }
 
@@ -342,8 +343,9 @@ TEST_F(LogFileTest, AFileThatCannotBeWrittenHoldsAtMostTheWaitingBoundAndCountsW
     EXPECT_EQ(log.Waiting(), "");
     // Every message logged (each failed write added its warning) is in the file or in the count.
     std::smatch count;
-    ASSERT_TRUE(std::regex_search(file, count, std::regex("\\n(\\d+) log messages were left out while the log file "
-                                                          "could not be written\\n\\n$")))
+    ASSERT_TRUE(std::regex_search(file, count,
+                                  std::regex("\\n(\\d+) log messages were left out while the log file "
+                                             "could not be written\\n\\n$")))
         << file.substr(file.size() - 200);
     const size_t entries = CountOf(file, kEntryStart) - 1;  // the note is no message
     EXPECT_EQ(entries + std::stoul(count[1]), capture.Size());
