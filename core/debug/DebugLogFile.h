@@ -32,10 +32,11 @@ struct DebugLogSettings {
 // The on-device log of one run: from Init on, every message of the engine's log, from any thread,
 // is appended to the file, so that the file can be read off the device when something went wrong.
 //
-// The log holds in memory only what the file does not have yet: the previous run's text and the
-// header until the first message writes them, and entries a failed write left behind. Memory and
-// file are bounded (see DebugLogSettings), so a game left running for days costs what one left
-// for an hour does.
+// The log holds in memory the end of the previous run's text it read (OldVersion) and what the
+// file does not have yet: that text and the header until the first message writes them, then
+// entries a failed write left behind; never the run's log as a whole. Memory and file are
+// bounded (see DebugLogSettings), so a game left running for days costs what one left for an
+// hour does.
 //
 // Two locks: the init lock makes initialisation run once, the log lock lets one message at a
 // time into the file. The file is written inside the log lock, so the file never holds half an
