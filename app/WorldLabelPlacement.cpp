@@ -11,7 +11,7 @@ LabelBox LabelBox::Union(const LabelBox& o) const {
 
 WorldLabelPlacement::WorldLabelPlacement(LabelPoint view, LabelBox safeArea, std::vector<LabelBox> panels,
                                          std::optional<LabelBox> player)
-    : panels_(std::move(panels)), player_(player) {
+    : view_(view), panels_(std::move(panels)), player_(player) {
     LabelBox screen{0, 0, view.x, view.y};
     bounds_ = {std::max(screen.x0, safeArea.x0) + kMargin, std::max(screen.y0, safeArea.y0) + kMargin,
                std::min(screen.x1, safeArea.x1) - kMargin, std::min(screen.y1, safeArea.y1) - kMargin};
@@ -45,6 +45,17 @@ void WorldLabelPlacement::GiveWay(LabelBox& box, LabelPlace& place, const LabelB
     } else {
         place.alpha = std::min(place.alpha, kCoveringAlpha);
     }
+}
+
+float WorldLabelPlacement::ShrinkFactor(const LabelBox& label) const {
+    const float tallest = kTallestShare * view_.y;
+    return label.Height() > tallest ? tallest / label.Height() : 1.0f;
+}
+
+LabelBox WorldLabelPlacement::Shrunk(const LabelBox& label) const {
+    const float f = ShrinkFactor(label);
+    const float middle = (label.x0 + label.x1) / 2;
+    return {middle + (label.x0 - middle) * f, label.y1 - label.Height() * f, middle + (label.x1 - middle) * f, label.y1};
 }
 
 LabelPlace WorldLabelPlacement::Place(const LabelBox& label) {
