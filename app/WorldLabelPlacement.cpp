@@ -58,14 +58,28 @@ LabelBox WorldLabelPlacement::Shrunk(const LabelBox& label) const {
     return {middle + (label.x0 - middle) * f, label.y1 - label.Height() * f, middle + (label.x1 - middle) * f, label.y1};
 }
 
+void WorldLabelPlacement::StepAside(LabelBox& box, LabelPlace& place, const LabelBox& other) const {
+    if (!box.Overlaps(other)) return;
+    float right = other.x1 + kMargin - box.x0;
+    float left = other.x0 - kMargin - box.x1;
+    bool rightFits = box.x1 + right <= bounds_.x1, leftFits = box.x0 + left >= bounds_.x0;
+    if (!rightFits && !leftFits) return;
+    float dx = rightFits && (!leftFits || right <= -left) ? right : left;
+    place.shift.x += dx;
+    box = box.Moved({dx, 0});
+}
+
 LabelPlace WorldLabelPlacement::Place(const LabelBox& label) {
     LabelPlace place;
     place.shift = {Fit(label.x0, label.x1, bounds_.x0, bounds_.x1), Fit(label.y0, label.y1, bounds_.y0, bounds_.y1)};
     LabelBox box = label.Moved(place.shift);
     for (const LabelBox& panel : panels_) GiveWay(box, place, panel);
-    // Only labels that had to move keep clear of the others: labels where their stations are stay
-    // put (two stations side by side keep their labels side by side).
-    if (place.shift.x != 0 || place.shift.y != 0) {
+    // Labels where their stations are stay side by side: one that would lie over a label placed
+    // before it steps aside along the row, by the shorter way that stays on the screen.
+    if (place.shift.x == 0 && place.shift.y == 0)
+        for (const LabelBox& other : placed_) StepAside(box, place, other);
+    // Labels that had to move keep clear of the others below or above them.
+    else {
         // Moving below one label may land on another: a few passes settle it.
         for (int pass = 0; pass < 4; ++pass) {
             float before = place.shift.y;

@@ -61,6 +61,8 @@ public:
 private:
     // Moves `box` (and `place`) below `other` when they overlap and there is room; else fades.
     void GiveWay(LabelBox& box, LabelPlace& place, const LabelBox& other) const;
+    // Moves `box` (and `place`) sideways off `other` when they overlap and there is room.
+    void StepAside(LabelBox& box, LabelPlace& place, const LabelBox& other) const;
 
     LabelPoint view_;
     LabelBox bounds_;

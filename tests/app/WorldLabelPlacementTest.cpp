@@ -64,6 +64,14 @@ TEST(WorldLabelPlacement, LabelsThatHadToMoveDoNotLandOnEachOther) {
     LabelPlace beside = placement.Place({150, 510, 250, 540});
     EXPECT_FLOAT_EQ(still.shift.y, 0);
     EXPECT_FLOAT_EQ(beside.shift.y, 0);
+    // ...but not over each other: the later one steps aside along the row, the shorter way.
+    EXPECT_FLOAT_EQ(still.shift.x, 0);
+    EXPECT_FLOAT_EQ(beside.shift.x, 200 + kMargin - 150);
+    // At the right edge there is no room to the right: it steps to the left instead.
+    LabelPlace edge = placement.Place({400, 600, 530, 630});
+    LabelPlace atEdge = placement.Place({420, 610, 530, 640});
+    EXPECT_FLOAT_EQ(edge.shift.x, 0);
+    EXPECT_FLOAT_EQ(atEdge.shift.x, 400 - kMargin - 530);
 }
 
 TEST(WorldLabelPlacement, LabelsFadeOverThePlayerAndFarFromTheirStation) {
