@@ -351,7 +351,8 @@ private:
                                                                static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                // A full-screen advertisement covers the game: the list under it does not move.
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || ads_.Covering()) break;
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
                 float notches = static_cast<float>(e.wheel.y);
