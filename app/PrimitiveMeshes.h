@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,13 @@ struct MeshData {
 // that the facets give the flat-shaded look.
 inline constexpr int kRoundSegments = 24;
 
-MeshData BuildPrimitiveMesh(engine::PrimitiveShape shape);
+// The detail levels a round shape is drawn at, finest first, by segments around it: a shape small
+// on screen needs fewer for the same look (see RenderList::DetailFor). Each count is a multiple
+// of four, so that the sphere and capsule have an equator ring. The disc has twice as many.
+inline constexpr int kDetailLevels = 4;
+inline constexpr std::array<int, kDetailLevels> kDetailSegments{kRoundSegments, 16, 12, 8};
+
+// The unit mesh with `segments` around its round parts (the box has none).
+MeshData BuildPrimitiveMesh(engine::PrimitiveShape shape, int segments = kRoundSegments);
 
 }  // namespace magicshop::app

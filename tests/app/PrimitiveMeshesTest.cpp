@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <tuple>
 
 #include "app/PrimitiveMeshes.h"
 #include "engine/math/Vector3.h"
@@ -23,11 +25,13 @@ struct Extent {
     bool closed;  // a solid, as opposed to the flat disc
 };
 
-class PrimitiveMeshes : public ::testing::TestWithParam<Extent> {};
+// Each shape at each detail level the renderer draws it at.
+class PrimitiveMeshes : public ::testing::TestWithParam<std::tuple<Extent, int>> {};
 
 TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
-    const Extent& e = GetParam();
-    MeshData mesh = BuildPrimitiveMesh(e.shape);
+    const Extent& e = std::get<0>(GetParam());
+    const int segments = std::get<1>(GetParam());
+    MeshData mesh = BuildPrimitiveMesh(e.shape, segments);
     ASSERT_GT(mesh.TriangleCount(), 0u);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
@@ -66,11 +70,30 @@ TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PrimitiveMeshes,
-    ::testing::Values(Extent{PrimitiveShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
-                      Extent{PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}));
+    ::testing::Combine(
+        ::testing::Values(Extent{PrimitiveShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
+                          Extent{PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
+        ::testing::ValuesIn(magicshop::app::kDetailSegments)));
+
+// Coarser levels have fewer triangles; the box has no round part and is the same at every level.
+TEST(PrimitiveMeshDetail, CoarserLevelsHaveFewerTriangles) {
+    for (PrimitiveShape shape : {PrimitiveShape::Cylinder, PrimitiveShape::Sphere, PrimitiveShape::Capsule,
+                                 PrimitiveShape::Cone, PrimitiveShape::Disc}) {
+        size_t previous = SIZE_MAX;
+        for (int segments : magicshop::app::kDetailSegments) {
+            const size_t triangles = BuildPrimitiveMesh(shape, segments).TriangleCount();
+            EXPECT_LT(triangles, previous) << "shape " << static_cast<int>(shape) << " at " << segments;
+            previous = triangles;
+        }
+    }
+    EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Box, 8).TriangleCount(), 12u);
+    // A count that is no multiple of four is rounded up, so the sphere keeps its equator.
+    EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Sphere, 10).TriangleCount(),
+              BuildPrimitiveMesh(PrimitiveShape::Sphere, 12).TriangleCount());
+}
 
 }  // namespace
