@@ -4,11 +4,47 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
 
 namespace magicshop::app {
 namespace {
 
 using engine::PrimitiveShape;
+
+// Gives every triangle a last vertex of its own carrying the face normal: a vertex not yet last
+// in another triangle is taken where a corner has one (the corners are turned, which keeps the
+// winding), else the last corner is copied. A closed mesh ends with about one vertex a triangle.
+MeshData WithFaceNormals(MeshData mesh) {
+    const size_t original = mesh.VertexCount();
+    std::vector<bool> taken(original, false);
+    mesh.normals.assign(mesh.positions.size(), 0.0f);
+    auto at = [&mesh](std::uint32_t i) {
+        return engine::Vector3{mesh.positions[i * 3], mesh.positions[i * 3 + 1], mesh.positions[i * 3 + 2]};
+    };
+    for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
+        std::uint32_t* corner = &mesh.indices[t * 3];
+        int own = -1;
+        for (int k = 2; k >= 0 && own < 0; --k)
+            if (!taken[corner[k]]) own = k;
+        if (own < 0) {
+            const engine::Vector3 p = at(corner[2]);
+            mesh.positions.insert(mesh.positions.end(), {p.x, p.y, p.z});
+            mesh.normals.insert(mesh.normals.end(), {0, 0, 0});
+            taken.push_back(false);
+            corner[2] = static_cast<std::uint32_t>(mesh.VertexCount() - 1);
+            own = 2;
+        }
+        std::rotate(corner, corner + own + 1, corner + 3);  // the own vertex last
+        taken[corner[2]] = true;
+        const engine::Vector3 n =
+            engine::Vector3::Cross(at(corner[1]) - at(corner[0]), at(corner[2]) - at(corner[0])).Normalized();
+        const size_t last = corner[2] * 3;
+        mesh.normals[last] = n.x;
+        mesh.normals[last + 1] = n.y;
+        mesh.normals[last + 2] = n.z;
+    }
+    return mesh;
+}
 
 class MeshBuilder {
 public:
@@ -55,7 +91,7 @@ public:
             Quad(l0, l1, u1, u0);
         }
     }
-    MeshData Take() { return std::move(mesh_); }
+    MeshData Take() { return WithFaceNormals(std::move(mesh_)); }
 
 private:
     MeshData mesh_;

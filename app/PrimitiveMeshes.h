@@ -9,10 +9,13 @@
 namespace magicshop::app {
 
 // A triangle mesh of one unit shape (see engine::PrimitiveShape): positions x, y, z per vertex
-// and three indices per triangle, counter-clockwise seen from outside. Faces are shaded flat, so
-// vertices carry no normals.
+// and three indices per triangle, counter-clockwise seen from outside. Faces are shaded flat: the
+// last vertex of each triangle belongs to that triangle alone and carries its face normal
+// (`normals`, x, y, z per vertex), so a shader can light the face once, at that vertex, and
+// hand the colour on unchanged across the face. The other corners share vertices as they may.
 struct MeshData {
     std::vector<float> positions;
+    std::vector<float> normals;
     std::vector<std::uint32_t> indices;
 
     size_t VertexCount() const { return positions.size() / 3; }

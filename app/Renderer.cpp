@@ -12,6 +12,10 @@
 namespace magicshop::app {
 namespace {
 
+// Flat shading, lit once a face: the last vertex of each triangle carries the face's normal (see
+// MeshData), taken into the world by the cofactors of the model's axes (right under uneven
+// scales; only its direction counts) and turned to face the camera, so the far side of an open
+// disc is lit as its near side. The colour is then handed to every pixel of the face unchanged.
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 model0;
@@ -19,36 +23,34 @@ layout(location = 2) in vec4 model1;
 layout(location = 3) in vec4 model2;
 layout(location = 4) in vec4 model3;
 layout(location = 5) in vec4 color;
+layout(location = 6) in vec3 faceNormal;
 uniform mat4 viewProjection;
-out vec3 worldPosition;
-out vec4 baseColor;
-void main() {
-    vec4 world = mat4(model0, model1, model2, model3) * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    baseColor = color;
-    gl_Position = viewProjection * world;
-}
-)";
-
-// Flat shading: the face normal comes from the screen-space slopes of the world position, so
-// every triangle is one colour and the meshes need no normals. It is turned to face the camera.
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 worldPosition;
-in vec4 baseColor;
 uniform vec3 cameraPosition;
 uniform vec3 toLight;
 uniform float ambient;
 uniform float diffuse;
 uniform int lit;
-out vec4 fragColor;
+flat out vec4 faceColor;
 void main() {
+    vec4 world = mat4(model0, model1, model2, model3) * vec4(position, 1.0);
+    gl_Position = viewProjection * world;
     float light = 1.0;
     if (lit != 0) {
-        vec3 n = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
-        if (dot(n, cameraPosition - worldPosition) < 0.0) n = -n;
+        mat3 normalMatrix = mat3(cross(model1.xyz, model2.xyz), cross(model2.xyz, model0.xyz),
+                                 cross(model0.xyz, model1.xyz));
+        vec3 n = normalize(normalMatrix * faceNormal);
+        if (dot(n, cameraPosition - world.xyz) < 0.0) n = -n;
         light = ambient + diffuse * max(dot(n, toLight), 0.0);
     }
-    fragColor = vec4(min(baseColor.rgb * light, vec3(1.0)), baseColor.a);
+    faceColor = vec4(min(color.rgb * light, vec3(1.0)), color.a);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+flat in vec4 faceColor;
+out vec4 fragColor;
+void main() {
+    fragColor = faceColor;
 }
 )";
 
@@ -113,6 +115,12 @@ bool Renderer::Init(std::string& error) {
                          data.positions.data(), GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+            glGenBuffers(1, &mesh.normals);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.normals);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.normals.size() * sizeof(float)),
+                         data.normals.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(6);
+            glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
             glGenBuffers(1, &mesh.indices);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -136,6 +144,8 @@ bool Renderer::Init(std::string& error) {
             glVertexAttribDivisor(5, 1);
         }
     glBindVertexArray(0);
+    // The face's own vertex is its last (the default convention, stated here as the meshes rely on it).
+    glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(status) + " while preparing the meshes";
@@ -149,6 +159,7 @@ void Renderer::Release() {
         for (GpuMesh& mesh : levels) {
             if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
             if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
+            if (mesh.normals) glDeleteBuffers(1, &mesh.normals);
             if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
             mesh = {};
         }

@@ -35,7 +35,7 @@ public:
 
 private:
     struct GpuMesh {
-        unsigned vao = 0, vertices = 0, indices = 0;
+        unsigned vao = 0, vertices = 0, normals = 0, indices = 0;
         int indexCount = 0;
     };
     // Draws every detail level of a pass and shape.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "app/PrimitiveMeshes.h"
@@ -45,7 +46,15 @@ TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
         EXPECT_NEAR(hi[axis], e.max[axis], 1e-5f) << "axis " << axis;
     }
 
-    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+    // Corners are compared by place: a vertex may be copied so that each face has one of its own.
+    auto place = [&mesh](std::uint32_t i) {
+        Vector3 v = VertexAt(mesh, i);
+        return std::tuple{std::lround(v.x * 1e4f), std::lround(v.y * 1e4f), std::lround(v.z * 1e4f)};
+    };
+    using Place = decltype(place(0));
+    std::map<std::pair<Place, Place>, int> edges;
+    std::set<std::uint32_t> lastVertices;
     Vector3 centre = (e.min + e.max) * 0.5f;
     for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
         std::uint32_t a = mesh.indices[t * 3], b = mesh.indices[t * 3 + 1], c = mesh.indices[t * 3 + 2];
@@ -57,7 +66,11 @@ TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
         Vector3 outward = (pa + pb + pc) / 3 - centre;
         if (!e.closed) outward = {0, 1, 0};
         EXPECT_GT(Vector3::Dot(normal, outward), 0) << "triangle " << t << " faces inwards";
-        for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, a}}) ++edges[{p, q}];
+        // The last vertex is the face's own and carries its normal, for lighting once a face.
+        EXPECT_TRUE(lastVertices.insert(c).second) << "triangle " << t << " shares its last vertex";
+        const Vector3 carried{mesh.normals[c * 3], mesh.normals[c * 3 + 1], mesh.normals[c * 3 + 2]};
+        EXPECT_NEAR(Vector3::Dot(carried, normal.Normalized()), 1, 1e-4f) << "triangle " << t;
+        for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, a}}) ++edges[{place(p), place(q)}];
     }
     if (e.closed) {
         // Watertight: every edge is used once in each direction.
