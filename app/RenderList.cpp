@@ -173,7 +173,11 @@ void RenderList::Build(const engine::Scene& scene, const std::array<float, 16>* 
             engine::Vector3 at = effect->WorldPosition(p);
             glm::mat4 m = glm::translate(glm::mat4(1), {at.x, at.y, at.z}) *
                           glm::scale(glm::mat4(1), glm::vec3(p.size));
-            Add(RenderPass::Unlit, engine::PrimitiveShape::Sphere, {FromGlm(m), p.color});
+            // Only the near faces of a particle are drawn: with the alpha of two layers it comes
+            // out as it did when its far faces were blended too.
+            engine::Color color = p.color;
+            color.a = 1 - (1 - color.a) * (1 - color.a);
+            Add(RenderPass::Unlit, engine::PrimitiveShape::Sphere, {FromGlm(m), color});
         }
     }
     JoinDetailLevels();

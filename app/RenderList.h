@@ -37,7 +37,8 @@ class RenderList {
 public:
     void Clear();
     // Collects the enabled PrimitiveRenderers (with their procedural walk applied), their round
-    // ground shadows, and the live particles of every effect. With a camera's view-projection
+    // ground shadows, and the live particles of every effect (spheres with the alpha of two
+    // layers, as only their near faces are drawn). With a camera's view-projection
     // (column-major), what lies wholly outside its view is left out: each instance is tested by
     // a sphere around its unit shape, so nothing partly visible is ever dropped. With the height
     // of the viewport in pixels as well, each round shape gets the coarsest detail level whose

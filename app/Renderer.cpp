@@ -226,16 +226,23 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
             glEnable(GL_CULL_FACE);
         DrawBatches(RenderPass::Opaque, shape);
     }
-    // See-through shapes show their far side through the near one; shadows and particles are
-    // blended as before, both faces.
-    glDisable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUniform1i(lit_, 0);
-    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
-        DrawBatches(RenderPass::Unlit, static_cast<engine::PrimitiveShape>(s));
+    // Particles (closed spheres) show their near faces only, their alpha made up for it by the
+    // render list; the shadows are open discs.
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
+        const auto shape = static_cast<engine::PrimitiveShape>(s);
+        if (shape == engine::PrimitiveShape::Disc)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        DrawBatches(RenderPass::Unlit, shape);
+    }
+    // See-through shapes show their far side through the near one.
+    glDisable(GL_CULL_FACE);
     glUniform1i(lit_, 1);
     for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
         DrawBatches(RenderPass::Transparent, static_cast<engine::PrimitiveShape>(s));

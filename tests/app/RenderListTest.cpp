@@ -120,12 +120,17 @@ TEST_F(RenderListTest, LiveParticlesAreUnlitSpheres) {
     engine::GameObject* o = harness.GetScene().CreateGameObject("Sparks");
     auto* effect = o->AddComponent<engine::ParticleEffect>();
     effect->Settings().rateOverTime = 100;
+    effect->Settings().startColor = engine::ParticleColorRange::Constant({1, 0.5f, 0, 0.4f});
     effect->Play();
     harness.StepFrames(10);
     ASSERT_GT(effect->ParticleCount(), 0);
     list.Build(harness.GetScene());
-    EXPECT_EQ(list.Batch(RenderPass::Unlit, PrimitiveShape::Sphere).size(),
-              static_cast<size_t>(effect->ParticleCount()));
+    const auto& drawn = list.Batch(RenderPass::Unlit, PrimitiveShape::Sphere);
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(effect->ParticleCount()));
+    // Only the near face is drawn, so it carries the alpha of the two layers it stands for.
+    const float alpha = effect->Particles().front().color.a;
+    ASSERT_LT(alpha, 1);
+    EXPECT_FLOAT_EQ(drawn.front().color.a, 1 - (1 - alpha) * (1 - alpha));
 }
 
 // The camera at the origin looking along +z (60 degrees up and down, square): what lies wholly
