@@ -33,7 +33,11 @@ long ResidentKilobytes() {
 // interval, for long runs watched by a script (scripts/soak reads the resident memory from it).
 class Progress {
 public:
-    explicit Progress(double every) : every_(every), next_(every) {}
+    explicit Progress(double every) : every_(every), next_(every) {
+        // The first reading's own allocations (the file handle and its buffer) would otherwise
+        // show as growth at the second reading.
+        if (every_ > 0) ResidentKilobytes();
+    }
     void Frame(std::int64_t frame, double gameSeconds) {
         if (every_ <= 0 || gameSeconds + 1e-9 < next_) return;
         while (next_ <= gameSeconds + 1e-9) next_ += every_;

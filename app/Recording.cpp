@@ -13,6 +13,7 @@ namespace magicshop::app {
 namespace {
 
 constexpr const char* kMagic = "magicshop-recording 1";
+constexpr long long kWheel = static_cast<long long>(engine::InputEvent::Kind::Wheel);
 
 std::string Hex(double value) {
     char buffer[64];
@@ -44,9 +45,12 @@ std::string EntryLine(const Recording::Entry& e) {
             break;
     }
     const engine::InputEvent& i = e.input;
-    return "input " + std::to_string(static_cast<int>(i.kind)) + " " + std::to_string(i.pointerId) + " " +
-           Hex(i.position.x) + " " + Hex(i.position.y) + " " + std::to_string(static_cast<int>(i.pointerKind)) +
-           " " + std::to_string(static_cast<int>(i.key));
+    std::string text = "input " + std::to_string(static_cast<int>(i.kind)) + " " + std::to_string(i.pointerId) + " " +
+                       Hex(i.position.x) + " " + Hex(i.position.y) + " " +
+                       std::to_string(static_cast<int>(i.pointerKind)) + " " + std::to_string(static_cast<int>(i.key));
+    // Only a wheel's turn carries its amount, so recordings without one read as before.
+    if (i.kind == engine::InputEvent::Kind::Wheel) text += " " + Hex(i.notches);
+    return text;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -151,11 +155,14 @@ bool Recording::Parse(const std::string& text, const std::string& name, Recordin
             Entry e;
             e.kind = key == "pause" ? Entry::Kind::Pause : Entry::Kind::Resume;
             pending.push_back(e);
-        } else if (key == "input" && w.size() == 7 && ReadInt(w[1], a) && ReadInt(w[2], b) && ReadInt(w[5], c) &&
-                   ReadInt(w[6], d) && a >= 0 && a <= 5 && c >= 0 && c <= 1 && d >= 0 && d <= 7) {
+        } else if (key == "input" && w.size() >= 7 && ReadInt(w[1], a) && ReadInt(w[2], b) && ReadInt(w[5], c) &&
+                   ReadInt(w[6], d) && a >= 0 && a <= kWheel && w.size() == (a == kWheel ? 8u : 7u) && c >= 0 &&
+                   c <= 1 && d >= 0 && d <= 7) {
             Entry e;
-            double x = 0, y = 0;
+            double x = 0, y = 0, notches = 0;
             if (!ReadHex(w[3], x) || !ReadHex(w[4], y)) return bad();
+            if (a == kWheel && !ReadHex(w[7], notches)) return bad();
+            e.input.notches = static_cast<float>(notches);
             e.input.kind = static_cast<engine::InputEvent::Kind>(a);
             e.input.pointerId = static_cast<int>(b);
             e.input.position = {static_cast<float>(x), static_cast<float>(y)};

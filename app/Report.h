@@ -36,7 +36,7 @@ struct RunFigures {
     long coinsEarned = 0;
     long coinsSpent = 0;
     std::optional<double> lastCoinEarned;  // game seconds
-    std::vector<Sample> samples;           // every 5 game seconds, and at the end
+    std::vector<Sample> samples;           // a point every 5 s at first (WalletCurve.h), and the end
     std::map<std::string, int> produced;
     std::map<std::string, int> sold;
     std::map<std::string, int> trashed;

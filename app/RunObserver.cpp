@@ -26,8 +26,6 @@
 namespace magicshop::app {
 namespace {
 
-// Seconds between two points of the wallet's curve.
-constexpr double kSampleEvery = 5;
 // The player counts as idle once it has stood still with nothing moving to or from it this long.
 constexpr double kIdleAfter = 1;
 
@@ -235,16 +233,14 @@ void RunObserver::AfterFrame() {
         if (joystick->isJoystickActive()) lastActivity_ = now;
     }
     if (now - lastActivity_ > kIdleAfter) figures_.idleSeconds += scene_.GetTime().deltaTime;
-    if (now - lastSample_ >= kSampleEvery) {
-        lastSample_ = now;
-        figures_.samples.push_back({now, lastWallet_, figures_.coinsEarned, figures_.coinsSpent,
-                                    static_cast<int>(figures_.buildings.size())});
-    }
+    walletCurve_.Offer({now, lastWallet_, figures_.coinsEarned, figures_.coinsSpent,
+                        static_cast<int>(figures_.buildings.size())});
 }
 
 void RunObserver::Fill(RunReport& report) const {
     report.figures = figures_;
     RunFigures& f = report.figures;
+    f.samples = walletCurve_.Points();
     f.samples.push_back({Now(), lastWallet_, f.coinsEarned, f.coinsSpent, static_cast<int>(f.buildings.size())});
     CountQueue(f);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Report.h"
+#include "app/WalletCurve.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ private:
     int lastWallet_ = 0;
     std::map<int, int> upgradeLevels_;
     double lastActivity_ = 0;
-    double lastSample_ = -1e9;
+    WalletCurve walletCurve_;
     RunFigures figures_;
     void CountQueue(RunFigures& figures) const;
     void FollowCustomers(NpcManager& manager, CashboxLogic& cashbox);

@@ -14,6 +14,9 @@ namespace magicshop::app {
 // (fractions of its width and height from the lower left) for the step's duration, then lifts
 // it, so scripted runs can press the interface's buttons as a finger would:
 //   {"duration": 0.2, "pressed": false, "tap": {"x": 0.8, "y": 0.9}}
+// With "to" beside "x" and "y" the finger slides from the first point to that one over the step
+// and is lifted there: a swipe, as a finger scrolls a list:
+//   {"duration": 0.5, "pressed": false, "tap": {"x": 0.5, "y": 0.3, "to": {"x": 0.5, "y": 0.8}}}
 // The step's stick settings apply as usual; a tap is best combined with a released stick.
 class ScriptedTaps {
 public:
@@ -21,6 +24,7 @@ public:
         double start = 0;
         double duration = 0;
         engine::Vector2 point;  // fractions of the screen
+        engine::Vector2 to;     // where it is lifted (the same point for a tap)
     };
 
     // The taps of a script's text (steps without "tap" only take their time). False with a reason

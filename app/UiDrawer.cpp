@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "app/SpritePictures.h"
@@ -131,6 +132,45 @@ public:
         list_.AddText(font_, size, {x, y}, ToImColor(color), s.c_str());
     }
 
+    // Screen pixels (origin bottom left) as ImGui points: upper left and lower right.
+    std::pair<ImVec2, ImVec2> Points(const engine::Rect& r) const {
+        return {FromScreen({r.XMin(), r.YMax(), 0}), FromScreen({r.XMax(), r.YMin(), 0})};
+    }
+
+    // What says that a scroll view holds more than it shows: its rows fade into the edge they
+    // go on past, with a chevron pointing that way, and a thumb at the right edge shows how much
+    // of the column is in view and where. `unit` is points per canvas unit.
+    void ScrollHints(const engine::Rect& view, const engine::ScrollRect& scroll, float unit) {
+        const float overflow = scroll.Overflow();
+        if (overflow <= 0.5f) return;
+        auto [min, max] = Points(view);
+        const float height = max.y - min.y;
+        if (height <= 0 || max.x <= min.x) return;
+        const ImU32 clear = IM_COL32(15, 10, 25, 0), shade = IM_COL32(15, 10, 25, 235);
+        const ImU32 gold = IM_COL32(255, 214, 110, 255), outline = IM_COL32(20, 12, 30, 220);
+        const float band = std::min(height * 0.3f, 90 * unit);
+        const float half = 34 * unit, tall = 22 * unit, centre = (min.x + max.x) / 2;
+        auto chevron = [&](float tipY, float baseY) {
+            ImVec2 a{centre - half, baseY}, b{centre + half, baseY}, tip{centre, tipY};
+            list_.AddTriangleFilled(a, b, tip, gold);
+            list_.AddTriangle(a, b, tip, outline, std::max(1.0f, 2.5f * unit));
+        };
+        if (scroll.MoreBelow()) {
+            list_.AddRectFilledMultiColor({min.x, max.y - band}, max, clear, clear, shade, shade);
+            chevron(max.y - 12 * unit, max.y - 12 * unit - tall);
+        }
+        if (scroll.MoreAbove()) {
+            list_.AddRectFilledMultiColor(min, {max.x, min.y + band}, shade, shade, clear, clear);
+            chevron(min.y + 12 * unit, min.y + 12 * unit + tall);
+        }
+        const float shown = height / (height + overflow * unit);
+        const float thumb = std::max(height * shown, 40 * unit);
+        const float at = (height - thumb) * scroll.Offset() / overflow;
+        const float x1 = max.x - 4 * unit, x0 = x1 - 10 * unit;
+        list_.AddRectFilled({x0, min.y}, {x1, max.y}, IM_COL32(255, 255, 255, 40), 5 * unit);
+        list_.AddRectFilled({x0, min.y + at}, {x1, min.y + at + thumb}, IM_COL32(255, 214, 110, 210), 5 * unit);
+    }
+
     void Joystick(const engine::PointerDragSource& pointer) {
         engine::Vector2 centre = pointer.Center(), knob = pointer.Knob();
         float radius = pointer.MaxRadius() / ppp_;
@@ -226,6 +266,14 @@ void UiDrawer::Draw(const engine::Scene& scene, const engine::PointerDragSource*
             }
         }
         if (any) {
+            // Too tall for the screen (a wide window sees the room from closer): shrunk whole
+            // towards its foot, which stays over its station.
+            if (float f = placement.ShrinkFactor(extent); f < 1) {
+                ImVec2 foot{(extent.x0 + extent.x1) / 2, extent.y1};
+                for (size_t i = 0; i < group.size(); ++i)
+                    for (ImVec2& p : corners[i]) p = {foot.x + (p.x - foot.x) * f, foot.y + (p.y - foot.y) * f};
+                extent = placement.Shrunk(extent);
+            }
             LabelPlace place = placement.Place(extent);
             for (size_t i = 0; i < group.size(); ++i) {
                 if (!shown[i]) continue;
@@ -246,14 +294,38 @@ void UiDrawer::Draw(const engine::Scene& scene, const engine::PointerDragSource*
     });
     flush();
 
+    // Scroll views get their hints over their rows, once the walk has left them.
+    struct OpenView {
+        int depth;
+        engine::Rect view;
+        const engine::ScrollRect* scroll;
+        float unit;
+    };
+    std::vector<OpenView> views;
+    auto closeViews = [&](int depth) {
+        while (!views.empty() && views.back().depth >= depth) {
+            painter.ScrollHints(views.back().view, *views.back().scroll, views.back().unit);
+            views.pop_back();
+        }
+    };
     engine::CanvasWalker::WalkScene(scene, [&](const engine::UiNode& node) {
         if (node.canvas->RenderMode() == engine::CanvasRenderMode::WorldSpace) return false;
+        closeViews(node.depth);
+        if (node.scroll != nullptr && node.Visible())
+            views.push_back({node.depth, node.clipped ? node.screenRect.Intersection(node.clip) : node.screenRect,
+                             node.scroll, node.canvas->ScaleFactor() / pixelsPerPoint});
         Corners corners;
-        if (!painter.NodeCorners(node, camera, corners)) return true;
+        if (!node.Visible() || !painter.NodeCorners(node, camera, corners)) return true;
+        if (node.clipped) {
+            auto [min, max] = painter.Points(node.clip);
+            drawList.PushClipRect(min, max, true);
+        }
         if (node.image) painter.Image(*node.image, corners);
         if (node.text) painter.Label(*node.text, corners, PixelsPerUnit(node, corners, pixelsPerPoint));
+        if (node.clipped) drawList.PopClipRect();
         return true;
     });
+    closeViews(0);
     if (pointer != nullptr && pointer->IsDragging()) painter.Joystick(*pointer);
 }
 

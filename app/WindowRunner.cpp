@@ -5,10 +5,14 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <limits>
 #include <thread>
 
@@ -35,12 +39,50 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 // Texts are drawn at many sizes from one atlas; a large one keeps them sharp.
 constexpr float kFontAtlasPixels = 48;
 constexpr int kDefaultFrameRate = 60;
+constexpr const char* kFailureTitle = "magicshop cannot start";
 
 void NoDisplay(const char* reason) {
     std::fprintf(stderr,
                  "magicshop: no display to open a window on (%s). Run headless with `magicshop --headless "
                  "--seconds 60`, or under Xvfb with `xvfb-run -a ./scripts/play`.\n",
                  reason);
+}
+
+// How long a failure's message box waits for the player: as long as the player likes (0) in an
+// open-ended run; a run that was told when to end (--seconds, --frames: a script, a test) waits
+// no longer than it would have run, so nobody has to be there to close it.
+double MessageBoxWait(const AppOptions& options) {
+    if (options.seconds) return std::max(0.5, *options.seconds);
+    if (options.frames) return std::max(0.5, static_cast<double>(*options.frames) / kDefaultFrameRate);
+    return 0;
+}
+
+// A window run that cannot go on says why on standard error and, for a player who started it
+// from a desktop and sees no terminal, in a message box. Returns the exit status, 1.
+int FailInWindow(SDL_Window* window, const std::string& reason, double waitSeconds) {
+    std::fprintf(stderr, "magicshop: %s\n", reason.c_str());
+    std::fflush(stderr);
+    if (window != nullptr) SDL_HideWindow(window);
+    std::string text = reason;
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    auto show = [text] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kFailureTitle, text.c_str(), nullptr); };
+    if (waitSeconds <= 0) {
+        show();
+        return 1;
+    }
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> whenClosed = closed->get_future();
+    std::thread box([show, closed] {
+        show();
+        closed->set_value();
+    });
+    if (whenClosed.wait_for(std::chrono::duration<double>(waitSeconds)) == std::future_status::ready) {
+        box.join();
+        return 1;
+    }
+    // Nobody closed it in time: leave at once. The box's thread is inside the windowing system,
+    // which the normal teardown would shut under it.
+    std::_Exit(1);
 }
 
 bool MapKey(SDL_Scancode code, engine::Key& key) {
@@ -312,6 +354,16 @@ private:
                     input.PointerUp(kMousePointer, ScreenPoint(static_cast<float>(e.button.x),
                                                                static_cast<float>(e.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                // A full-screen advertisement covers the game: the list under it does not move.
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || ads_.Covering()) break;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                float notches = static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                input.Wheel(ScreenPoint(static_cast<float>(x), static_cast<float>(y)), notches);
+                break;
+            }
             case SDL_FINGERDOWN:
                 if (ads_.PointerDown(FingerPoint(e.tfinger))) break;
                 input.PointerDown(FingerPointer(e.tfinger.fingerId), FingerPoint(e.tfinger),
@@ -404,20 +456,11 @@ int RunWindow(const AppOptions& options) {
         NoDisplay(error.c_str());
         return 1;
     }
-    if (opened != 0) {
-        std::fprintf(stderr, "magicshop: %s\n", error.c_str());
-        return 1;
-    }
+    if (opened != 0) return FailInWindow(window.Handle(), error, MessageBoxWait(options));
     Renderer renderer;
-    if (!renderer.Init(error)) {
-        std::fprintf(stderr, "magicshop: %s\n", error.c_str());
-        return 1;
-    }
+    if (!renderer.Init(error)) return FailInWindow(window.Handle(), error, MessageBoxWait(options));
     GameSession session(options, std::make_shared<engine::WallClock>());
-    if (!session.Start(error)) {
-        std::fprintf(stderr, "magicshop: %s\n", error.c_str());
-        return 1;
-    }
+    if (!session.Start(error)) return FailInWindow(window.Handle(), error, MessageBoxWait(options));
     double loadSeconds = SecondsSince(loadStart);
 
     WindowLoop loop(window, session, renderer);

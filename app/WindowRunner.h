@@ -10,7 +10,10 @@ namespace magicshop::app {
 //
 // Losing focus or being minimised raises app pause (resume when it comes back; a minimised game
 // does not run); closing the window raises pause before quit. Without a display it says how to
-// run headless or under Xvfb and returns 1. Returns the exit status.
+// run headless or under Xvfb and returns 1. A run that cannot start (an unwritable data
+// directory, no OpenGL 3.3) says why on standard error and in a message box, and returns 1; the
+// box waits for the player, or, in a run given --seconds or --frames, at most that long.
+// Returns the exit status.
 int RunWindow(const AppOptions& options);
 
 }  // namespace magicshop::app

@@ -11,7 +11,7 @@ LabelBox LabelBox::Union(const LabelBox& o) const {
 
 WorldLabelPlacement::WorldLabelPlacement(LabelPoint view, LabelBox safeArea, std::vector<LabelBox> panels,
                                          std::optional<LabelBox> player)
-    : panels_(std::move(panels)), player_(player) {
+    : view_(view), panels_(std::move(panels)), player_(player) {
     LabelBox screen{0, 0, view.x, view.y};
     bounds_ = {std::max(screen.x0, safeArea.x0) + kMargin, std::max(screen.y0, safeArea.y0) + kMargin,
                std::min(screen.x1, safeArea.x1) - kMargin, std::min(screen.y1, safeArea.y1) - kMargin};
@@ -47,14 +47,39 @@ void WorldLabelPlacement::GiveWay(LabelBox& box, LabelPlace& place, const LabelB
     }
 }
 
+float WorldLabelPlacement::ShrinkFactor(const LabelBox& label) const {
+    const float tallest = kTallestShare * view_.y;
+    return label.Height() > tallest ? tallest / label.Height() : 1.0f;
+}
+
+LabelBox WorldLabelPlacement::Shrunk(const LabelBox& label) const {
+    const float f = ShrinkFactor(label);
+    const float middle = (label.x0 + label.x1) / 2;
+    return {middle + (label.x0 - middle) * f, label.y1 - label.Height() * f, middle + (label.x1 - middle) * f, label.y1};
+}
+
+void WorldLabelPlacement::StepAside(LabelBox& box, LabelPlace& place, const LabelBox& other) const {
+    if (!box.Overlaps(other)) return;
+    float right = other.x1 + kMargin - box.x0;
+    float left = other.x0 - kMargin - box.x1;
+    bool rightFits = box.x1 + right <= bounds_.x1, leftFits = box.x0 + left >= bounds_.x0;
+    if (!rightFits && !leftFits) return;
+    float dx = rightFits && (!leftFits || right <= -left) ? right : left;
+    place.shift.x += dx;
+    box = box.Moved({dx, 0});
+}
+
 LabelPlace WorldLabelPlacement::Place(const LabelBox& label) {
     LabelPlace place;
     place.shift = {Fit(label.x0, label.x1, bounds_.x0, bounds_.x1), Fit(label.y0, label.y1, bounds_.y0, bounds_.y1)};
     LabelBox box = label.Moved(place.shift);
     for (const LabelBox& panel : panels_) GiveWay(box, place, panel);
-    // Only labels that had to move keep clear of the others: labels where their stations are stay
-    // put (two stations side by side keep their labels side by side).
-    if (place.shift.x != 0 || place.shift.y != 0) {
+    // Labels where their stations are stay side by side: one that would lie over a label placed
+    // before it steps aside along the row, by the shorter way that stays on the screen.
+    if (place.shift.x == 0 && place.shift.y == 0)
+        for (const LabelBox& other : placed_) StepAside(box, place, other);
+    // Labels that had to move keep clear of the others below or above them.
+    else {
         // Moving below one label may land on another: a few passes settle it.
         for (int pass = 0; pass < 4; ++pass) {
             float before = place.shift.y;

@@ -43,8 +43,17 @@ class WorldLabelPlacement {
 public:
     static constexpr float kMargin = 6;
     static constexpr float kCoveringAlpha = 0.3f;
+    // The tallest a label may be drawn, as a share of the screen's height: a wide window shows
+    // the room from closer, and labels at their projected size would hide a fifth of the floor.
+    static constexpr float kTallestShare = 0.075f;
 
     WorldLabelPlacement(LabelPoint view, LabelBox safeArea, std::vector<LabelBox> panels, std::optional<LabelBox> player);
+
+    // The factor (at most 1) by which `label` is shrunk before it is placed, about its lower
+    // middle (where its station is), so that it is no taller than kTallestShare of the screen.
+    float ShrinkFactor(const LabelBox& label) const;
+    // `label` shrunk by ShrinkFactor about its lower middle.
+    LabelBox Shrunk(const LabelBox& label) const;
 
     // Where `label` goes; it then counts as taken for the labels placed after it.
     LabelPlace Place(const LabelBox& label);
@@ -52,7 +61,10 @@ public:
 private:
     // Moves `box` (and `place`) below `other` when they overlap and there is room; else fades.
     void GiveWay(LabelBox& box, LabelPlace& place, const LabelBox& other) const;
+    // Moves `box` (and `place`) sideways off `other` when they overlap and there is room.
+    void StepAside(LabelBox& box, LabelPlace& place, const LabelBox& other) const;
 
+    LabelPoint view_;
     LabelBox bounds_;
     std::vector<LabelBox> panels_;
     std::optional<LabelBox> player_;

@@ -91,6 +91,8 @@ void LookAtShop(engine::Scene& scene, Sight& sight) {
         }
         auto* item = node.object->GetComponentInParent<UpgradeShopLogic>();
         if (item == nullptr || !Shown(*item)) return true;
+        // A card scrolled out of its list's view cannot be pressed until it is scrolled back.
+        if (!node.Shows(node.screenRect.Center())) return true;
         SeenShopItem seen;
         seen.name = item->GetGameObject().Name();
         seen.state = StateOf(item->CurrentState());

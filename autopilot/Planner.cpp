@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "autopilot/FlatDistance.h"
+
 namespace magicshop::autopilot {
 namespace {
 
@@ -14,10 +16,6 @@ constexpr int kCoinsPlace = -3;
 constexpr int kCounterPlace = -4;
 // Give up any goal that takes longer than this, whatever the reason.
 constexpr double kLongestGoal = 30;
-
-float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 bool Takes(const SeenStock& shelf, const std::string& kind) {
     return std::find(shelf.kinds.begin(), shelf.kinds.end(), kind) != shelf.kinds.end();
@@ -286,4 +284,5 @@ const Goal& Planner::Next(const Sight& sight) {
     return goal_;
 }
 
-}  // namespace magicshop::autopilot
+}  // namespace magicshop::autopilot#include "autopilot/FlatDistance.h"
+

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autopilot/FlatDistance.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMesh.h"
 
 namespace magicshop::autopilot {
 namespace {
-
-float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 // How far off the mesh the player or a place may be and still be found on it.
 constexpr float kSnap = 3.0f;

@@ -4,6 +4,11 @@ function(magicshop_warnings target)
                                            -Woverloaded-virtual -Wno-unused-parameter -Werror
                                            # GCC 12 reports false -Wrestrict positives inside libstdc++ at -O2.
                                            -Wno-restrict)
+  if(CMAKE_UNITY_BUILD)
+    # In a unity build every source but the first of a batch is an included file, and GCC warns
+    # of a test fixture in an anonymous namespace used as a base there; one file alone is fine.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # One static library per engine area, so that an area builds and tests on its own.

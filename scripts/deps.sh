@@ -13,7 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-build}" == test ]]; then
-  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri)
+  # x11-utils: xwininfo, with which a test looks for the game's message box; xfonts-base: the X
+  # core fonts without which SDL cannot draw a message box on X11.
+  packages+=(xvfb xauth mesa-utils libgl1-mesa-dri x11-utils xfonts-base)
 fi
 if [[ "${1:-build}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)  # the libFuzzer targets under fuzz/

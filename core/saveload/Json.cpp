@@ -9,19 +9,19 @@
 
 namespace magicshop {
 namespace {
-constexpr const char* kSource = "magicshop::Json";
+constexpr const char* kJsonSource = "magicshop::Json";
 constexpr const char* kStartsFromDefaults = "the game starts from its defaults";
 }  // namespace
 
 bool Json::TrySave(ISaveRecord& data, const std::string& fileName, IEncryption& encryption, PlayerPrefsMode) {
     std::string text = engine::JsonText::Write(data.Current());
     if (text.empty()) {
-        ExceptionExtensions::Debug("The record could not be written as JSON.", {}, kSource);
+        ExceptionExtensions::Debug("The record could not be written as JSON.", {}, kJsonSource);
         return false;
     }
     const std::string path = SLPath::GetPath(fileName);
     if (!BackedUpFile::Write(path, encryption.Encode(text))) {
-        ExceptionExtensions::Debug("The saved file " + path + " could not be written.", {}, kSource);
+        ExceptionExtensions::Debug("The saved file " + path + " could not be written.", {}, kJsonSource);
         return false;
     }
     return true;

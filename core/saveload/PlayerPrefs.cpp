@@ -12,7 +12,7 @@
 namespace magicshop {
 namespace {
 
-constexpr const char* kSource = "magicshop::PlayerPrefs";
+constexpr const char* kPrefsSource = "magicshop::PlayerPrefs";
 
 template <typename N>
 std::string NumberText(N value) {
@@ -123,7 +123,7 @@ bool PlayerPrefs::TrySave(ISaveRecord& data, const std::string& fileName, IEncry
     if (playerPrefsMode == PlayerPrefsMode::PlayerPrefsToJson) {
         std::string text = engine::JsonText::Write(data.Current());
         if (text.empty()) {
-            ExceptionExtensions::Debug("The record could not be written as JSON.", {}, kSource);
+            ExceptionExtensions::Debug("The record could not be written as JSON.", {}, kPrefsSource);
             return false;
         }
         store.SetString(fileName, encryption.Encode(text));
@@ -134,7 +134,7 @@ bool PlayerPrefs::TrySave(ISaveRecord& data, const std::string& fileName, IEncry
         record.Fields(entries);
     }
     if (!store.Save()) {
-        ExceptionExtensions::Debug("The key-value store could not be written.", {}, kSource);
+        ExceptionExtensions::Debug("The key-value store could not be written.", {}, kPrefsSource);
         return false;
     }
     return true;
@@ -148,7 +148,7 @@ bool PlayerPrefs::TryLoad(ISaveRecord& data, const std::string& fileName, IEncry
         encryption.Decode(store.GetString(fileName), text);
         std::string error;
         if (!engine::JsonText::Read(text, data.Fresh(), &error)) {
-            ExceptionExtensions::Debug(error, {}, kSource);
+            ExceptionExtensions::Debug(error, {}, kPrefsSource);
             data.ResetToDefault();
             return false;
         }

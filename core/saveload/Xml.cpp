@@ -9,7 +9,7 @@
 
 namespace magicshop {
 namespace {
-constexpr const char* kSource = "magicshop::Xml";
+constexpr const char* kXmlSource = "magicshop::Xml";
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -29,14 +29,14 @@ std::vector<std::string> SplitLines(const std::string& text) {
 bool Xml::TrySave(ISaveRecord& data, const std::string& fileName, IEncryption& encryption, PlayerPrefsMode) {
     std::string document = engine::XmlText::Write(data.Current(), data.ShortTypeName());
     if (document.empty()) {
-        ExceptionExtensions::Debug("The record could not be written as XML.", {}, kSource);
+        ExceptionExtensions::Debug("The record could not be written as XML.", {}, kXmlSource);
         return false;
     }
     std::string encoded;
     for (const std::string& line : encryption.Encode(SplitLines(document))) encoded.append(line).append("\n");
     const std::string path = SLPath::GetPath(fileName);
     if (!engine::Storage::AtomicWriteAllText(path, encoded)) {
-        ExceptionExtensions::Debug("The saved file " + path + " could not be written.", {}, kSource);
+        ExceptionExtensions::Debug("The saved file " + path + " could not be written.", {}, kXmlSource);
         return false;
     }
     return true;
@@ -45,12 +45,12 @@ bool Xml::TrySave(ISaveRecord& data, const std::string& fileName, IEncryption& e
 bool Xml::TryLoad(ISaveRecord& data, const std::string& fileName, IEncryption& encryption, PlayerPrefsMode) {
     const std::string path = SLPath::GetPath(fileName);
     if (!engine::Storage::Exists(path)) {
-        ExceptionExtensions::Debug("Could not find file \"" + path + "\".", {}, kSource);
+        ExceptionExtensions::Debug("Could not find file \"" + path + "\".", {}, kXmlSource);
         return false;
     }
     std::vector<std::string> lines;
     if (!engine::Storage::ReadAllLines(path, lines)) {
-        ExceptionExtensions::Debug("The saved file " + path + " could not be read.", {}, kSource);
+        ExceptionExtensions::Debug("The saved file " + path + " could not be read.", {}, kXmlSource);
         return false;
     }
     std::vector<std::string> decoded;
@@ -59,7 +59,7 @@ bool Xml::TryLoad(ISaveRecord& data, const std::string& fileName, IEncryption& e
     for (const std::string& line : decoded) document.append(line).append("\n");
     std::string error;
     if (!engine::XmlText::Read(document, data.Fresh(), &error)) {
-        ExceptionExtensions::Debug(error, {}, kSource);
+        ExceptionExtensions::Debug(error, {}, kXmlSource);
         return false;
     }
     data.CommitFresh();

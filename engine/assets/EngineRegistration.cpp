@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -20,6 +21,7 @@ void RegisterEngineComponents() {
     registry.Register<Image>("Image");
     registry.Register<LayoutElement>("LayoutElement");
     registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    registry.Register<ScrollRect>("ScrollRect");
 }
 
 }  // namespace engine

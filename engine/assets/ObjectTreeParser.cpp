@@ -27,12 +27,12 @@ std::string PlaceName(size_t index) {
     return name;
 }
 
-const OrderedJson* Member(const OrderedJson& json, const char* name) {
+}  // namespace
+
+const OrderedJson* JsonMember(const OrderedJson& json, const char* name) {
     auto it = json.find(name);
     return it == json.end() ? nullptr : &*it;
 }
-
-}  // namespace
 
 const char* DescribeJson(const OrderedJson& value) { return Describe(value); }
 
@@ -54,7 +54,7 @@ void ObjectTreeParser::ParseObject(const OrderedJson& json, const std::string& p
         return;
     }
     std::string nameError;
-    if (const OrderedJson* name = Member(json, "name")) {
+    if (const OrderedJson* name = JsonMember(json, "name")) {
         if (name->is_string())
             out.name = name->get<std::string>();
         else
@@ -64,36 +64,36 @@ void ObjectTreeParser::ParseObject(const OrderedJson& json, const std::string& p
     if (!nameError.empty()) errors_.push_back(at.FieldError("name", nameError));
 
     // The object's own id first, so that the messages about its members name it.
-    if (const OrderedJson* id = Member(json, "id");
+    if (const OrderedJson* id = JsonMember(json, "id");
         id && id->is_number_integer() && id->get<std::int64_t>() > 0 &&
         id->get<std::int64_t>() <= std::numeric_limits<int>::max())
         at.id = id->get<int>();
     out.id = ReadId(json, at, "id", "object \"" + at.path + "\"");
 
-    if (const OrderedJson* active = Member(json, "active")) {
+    if (const OrderedJson* active = JsonMember(json, "active")) {
         if (active->is_boolean())
             out.active = active->get<bool>();
         else
             errors_.push_back(
                 at.FieldError("active", std::string("expected a boolean, found ") + Describe(*active)));
     }
-    if (const OrderedJson* tag = Member(json, "tag")) {
+    if (const OrderedJson* tag = JsonMember(json, "tag")) {
         if (tag->is_string())
             out.tag = tag->get<std::string>();
         else
             errors_.push_back(
                 at.FieldError("tag", std::string("expected a string, found ") + Describe(*tag)));
     }
-    if (const OrderedJson* layer = Member(json, "layer")) {
+    if (const OrderedJson* layer = JsonMember(json, "layer")) {
         if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 && layer->get<std::int64_t>() < 32)
             out.layer = layer->get<int>();
         else
             errors_.push_back(
                 at.FieldError("layer", "expected an integer from 0 to 31, found " + layer->dump()));
     }
-    if (const OrderedJson* transform = Member(json, "transform")) ParseTransform(*transform, at, out, false);
+    if (const OrderedJson* transform = JsonMember(json, "transform")) ParseTransform(*transform, at, out, false);
 
-    if (const OrderedJson* components = Member(json, "components")) {
+    if (const OrderedJson* components = JsonMember(json, "components")) {
         if (!components->is_array()) {
             errors_.push_back(at.FieldError(
                 "components", std::string("expected an array, found ") + Describe(*components)));
@@ -162,7 +162,7 @@ void ObjectTreeParser::ParseComponent(const OrderedJson& json, const ObjectLocat
         errors_.push_back(at.FieldError(place, std::string("expected an object, found ") + Describe(json)));
         return;
     }
-    const OrderedJson* type = Member(json, "type");
+    const OrderedJson* type = JsonMember(json, "type");
     if (type == nullptr || !type->is_string()) {
         errors_.push_back(at.FieldError(
             place + ".type",
@@ -175,14 +175,14 @@ void ObjectTreeParser::ParseComponent(const OrderedJson& json, const ObjectLocat
         return;
     }
     out.id = ReadId(json, at, place + ".id", "component " + out.type + " of object \"" + at.path + "\"");
-    if (const OrderedJson* enabled = Member(json, "enabled")) {
+    if (const OrderedJson* enabled = JsonMember(json, "enabled")) {
         if (enabled->is_boolean())
             out.enabled = enabled->get<bool>();
         else
             errors_.push_back(at.FieldError(place + ".enabled",
                                             std::string("expected a boolean, found ") + Describe(*enabled)));
     }
-    if (const OrderedJson* fields = Member(json, "fields")) {
+    if (const OrderedJson* fields = JsonMember(json, "fields")) {
         if (fields->is_object())
             out.fields = *fields;
         else
@@ -192,7 +192,7 @@ void ObjectTreeParser::ParseComponent(const OrderedJson& json, const ObjectLocat
 }
 
 void ObjectTreeParser::ParseChildren(const OrderedJson& json, const ObjectLocation& at, ObjectNode& out) {
-    const OrderedJson* children = Member(json, "children");
+    const OrderedJson* children = JsonMember(json, "children");
     if (children == nullptr) return;
     if (!children->is_array()) {
         errors_.push_back(

@@ -15,13 +15,10 @@
 namespace engine {
 
 const char* DescribeJson(const OrderedJson& value);
+// The member of that name, or null (ObjectTreeParser.cpp).
+const OrderedJson* JsonMember(const OrderedJson& json, const char* name);
 
 namespace {
-
-const OrderedJson* Member(const OrderedJson& json, const char* name) {
-    auto it = json.find(name);
-    return it == json.end() ? nullptr : &*it;
-}
 
 bool IsPlacementMember(const std::string& name) {
     for (const char* allowed : {"place", "idBase", "name", "active", "transform", "set", "children"})
@@ -65,7 +62,7 @@ ObjectNode* FindChildPath(ObjectNode& root, const std::string& path) {
 void ObjectTreeParser::ParsePlacement(const OrderedJson& json, const std::string& parentPath, size_t index,
                                       ObjectNode& out) {
     ObjectLocation at{source_, parentPath.empty() ? std::string() : parentPath + "/", 0};
-    const OrderedJson* name = Member(json, "name");
+    const OrderedJson* name = JsonMember(json, "name");
     const OrderedJson& place = json.at("place");
     std::string templatePath = place.is_string() ? place.get<std::string>() : std::string();
     // Until the template is known the placement is named by its own name, else its template.
@@ -93,7 +90,7 @@ void ObjectTreeParser::ParsePlacement(const OrderedJson& json, const std::string
             "place", std::string("expected a template's resource path, found ") + DescribeJson(place)));
         return;
     }
-    const OrderedJson* baseJson = Member(json, "idBase");
+    const OrderedJson* baseJson = JsonMember(json, "idBase");
     int idBase = 0;
     constexpr std::int64_t kLargestBase = std::numeric_limits<int>::max() - PlacedIds::kLocalIdSpan;
     if (baseJson == nullptr) {
@@ -141,15 +138,15 @@ void ObjectTreeParser::ParsePlacement(const OrderedJson& json, const std::string
             " (and " + std::to_string(placementCollisions_ - 1) + " more ids of the placement)";
     if (placementCollisions_ > 0) errors_.push_back(firstPlacementCollision_);
 
-    if (const OrderedJson* active = Member(json, "active")) {
+    if (const OrderedJson* active = JsonMember(json, "active")) {
         if (active->is_boolean())
             out.active = active->get<bool>();
         else
             errors_.push_back(
                 at.FieldError("active", std::string("expected a boolean, found ") + DescribeJson(*active)));
     }
-    if (const OrderedJson* transform = Member(json, "transform")) ParseTransform(*transform, at, out, true);
-    if (const OrderedJson* set = Member(json, "set")) {
+    if (const OrderedJson* transform = JsonMember(json, "transform")) ParseTransform(*transform, at, out, true);
+    if (const OrderedJson* set = JsonMember(json, "set")) {
         if (!set->is_array()) {
             errors_.push_back(at.FieldError("set", std::string("expected an array, found ") + DescribeJson(*set)));
         } else {
@@ -158,7 +155,7 @@ void ObjectTreeParser::ParsePlacement(const OrderedJson& json, const std::string
         }
     }
     // Extra children are the scene file's own objects, with the file's ids.
-    if (const OrderedJson* children = Member(json, "children")) {
+    if (const OrderedJson* children = JsonMember(json, "children")) {
         if (!children->is_array()) {
             errors_.push_back(
                 at.FieldError("children", std::string("expected an array, found ") + DescribeJson(*children)));
@@ -207,7 +204,7 @@ void ObjectTreeParser::ApplyOverride(const OrderedJson& entry, const ObjectLocat
             errors_.push_back(at.FieldError(place + "." + key, "an override takes only \"object\", "
                                                                "\"component\", \"active\" and \"fields\""));
     std::string objectPath;
-    if (const OrderedJson* object = Member(entry, "object")) {
+    if (const OrderedJson* object = JsonMember(entry, "object")) {
         if (!object->is_string()) {
             errors_.push_back(at.FieldError(place + ".object", std::string("expected a path in the template, found ") +
                                                                    DescribeJson(*object)));
@@ -220,15 +217,15 @@ void ObjectTreeParser::ApplyOverride(const OrderedJson& entry, const ObjectLocat
         errors_.push_back(at.FieldError(place + ".object", "the template has no object \"" + objectPath + "\""));
         return;
     }
-    if (const OrderedJson* active = Member(entry, "active")) {
+    if (const OrderedJson* active = JsonMember(entry, "active")) {
         if (active->is_boolean())
             target->active = active->get<bool>();
         else
             errors_.push_back(
                 at.FieldError(place + ".active", std::string("expected a boolean, found ") + DescribeJson(*active)));
     }
-    const OrderedJson* type = Member(entry, "component");
-    const OrderedJson* fields = Member(entry, "fields");
+    const OrderedJson* type = JsonMember(entry, "component");
+    const OrderedJson* fields = JsonMember(entry, "fields");
     if (type == nullptr && fields == nullptr) return;
     if (type == nullptr || !type->is_string()) {
         errors_.push_back(at.FieldError(place + ".component", "expected the type name of the component to change"));

@@ -28,7 +28,7 @@ std::vector<Ref<Camera>>& EnabledCameras() {
     return cameras;
 }
 
-glm::mat4 View(const Transform& t) {
+glm::mat4 WorldToEye(const Transform& t) {
     Vector3 p = t.Position();
     Quaternion q = t.Rotation();
     glm::mat4 rotation = glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
@@ -94,7 +94,7 @@ float Camera::Aspect() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    glm::vec4 eye = View(GetTransform()) * glm::vec4(world.x, world.y, world.z, 1);
+    glm::vec4 eye = WorldToEye(GetTransform()) * glm::vec4(world.x, world.y, world.z, 1);
     glm::vec4 clip = Projection(orthographic_, lens_, Aspect()) * eye;
     float w = clip.w;
     // A point in the camera's own plane has no projection; keep it finite, far off the view.
@@ -119,7 +119,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 }
 
 Ray Camera::ViewportPointToRay(Vector2 viewport) const {
-    glm::mat4 inverse = glm::inverse(Projection(orthographic_, lens_, Aspect()) * View(GetTransform()));
+    glm::mat4 inverse = glm::inverse(Projection(orthographic_, lens_, Aspect()) * WorldToEye(GetTransform()));
     float x = viewport.x * 2 - 1, y = viewport.y * 2 - 1;
     glm::vec4 nearPoint = inverse * glm::vec4(x, y, -1, 1);
     glm::vec4 farPoint = inverse * glm::vec4(x, y, 1, 1);
@@ -135,7 +135,7 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
 }
 
 std::array<float, 16> Camera::ViewMatrix() const {
-    return ToArray(View(GetTransform()));
+    return ToArray(WorldToEye(GetTransform()));
 }
 
 std::array<float, 16> Camera::ProjectionMatrix() const {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ void InputSystem::Apply(const InputEvent& event) {
             return KeyDown(event.key);
         case InputEvent::Kind::KeyUp:
             return KeyUp(event.key);
+        case InputEvent::Kind::Wheel:
+            return Wheel(event.position, event.notches);
     }
 }
 
@@ -67,6 +70,8 @@ void InputSystem::PointerDown(int pointerId, Vector2 position, PointerKind kind)
     if (UiHit hit = UiRaycaster::Raycast(scene_, position)) {
         p.onInterface = true;
         p.pressedButton.Reset(hit.button);
+        p.scroll.Reset(hit.scroll);
+        p.pressedAt = p.last = position;
     } else {
         for (const auto& listener : pointerListeners_) {
             if (listener->PointerDown(pointerId, position)) {
@@ -80,7 +85,25 @@ void InputSystem::PointerDown(int pointerId, Vector2 position, PointerKind kind)
 
 void InputSystem::PointerMove(int pointerId, Vector2 position) {
     Entry entry(*this, {InputEvent::Kind::PointerMove, pointerId, position, PointerKind::Mouse, Key::W});
-    if (Pointer* p = Find(pointerId); p && p->listener) p->listener->PointerMove(pointerId, position);
+    Pointer* p = Find(pointerId);
+    if (!p) return;
+    if (p->listener) p->listener->PointerMove(pointerId, position);
+    if (ScrollRect* scroll = p->scroll.Get()) {
+        if (!p->dragging && (position - p->pressedAt).Magnitude() > kDragStartPixels) {
+            // A drag, not a press: what it started on is not clicked.
+            p->dragging = true;
+            p->pressedButton.Reset(nullptr);
+        }
+        if (p->dragging) scroll->DragBy(position.y - p->last.y);
+        p->last = position;
+    }
+}
+
+void InputSystem::Wheel(Vector2 position, float notches) {
+    InputEvent event{InputEvent::Kind::Wheel, 0, position, PointerKind::Mouse, Key::W};
+    event.notches = notches;
+    Entry entry(*this, event);
+    if (ScrollRect* scroll = UiRaycaster::Raycast(scene_, position).scroll) scroll->Wheel(notches);
 }
 
 void InputSystem::PointerUp(int pointerId, Vector2 position) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParts.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -37,11 +38,11 @@ public:
     void Run() {
         RectTransform* rect = start_.GetRectTransform();
         if (!rect || !start_.GetGameObject().ActiveInHierarchy()) return;
-        Visit(*rect, rect->Resolve(), 0, 0);
+        Visit(*rect, rect->Resolve(), 0, 0, nullptr);
     }
 
 private:
-    void Visit(RectTransform& rect, const RectTransform::Placement& p, int depth, float rotation) {
+    void Visit(RectTransform& rect, const RectTransform::Placement& p, int depth, float rotation, const Rect* clip) {
         GameObject& object = rect.GetGameObject();
         UiNode node;
         node.object = &object;
@@ -63,7 +64,17 @@ private:
         node.text = EnabledPart<Text>(object);
         node.image = EnabledPart<Image>(object);
         node.button = EnabledPart<Button>(object);
+        node.scroll = EnabledPart<ScrollRect>(object);
+        if (clip != nullptr) {
+            node.clipped = true;
+            node.clip = *clip;
+        }
         if (!visit_(node)) return;
+
+        // A scroll view's children show only inside it (and inside the views around it).
+        Rect childClip;
+        if (node.scroll != nullptr) childClip = clip ? clip->Intersection(node.screenRect) : node.screenRect;
+        const Rect* inner = node.scroll != nullptr ? &childClip : clip;
 
         const VerticalLayoutGroup* group = EnabledPart<VerticalLayoutGroup>(object);
         std::vector<VerticalLayoutGroup::Slot> slots;
@@ -77,7 +88,7 @@ private:
             for (const auto& slot : slots)
                 if (slot.child == childRect) q = childRect->PlaceInSlot(slot.rect);
             q.toCanvas = p.toCanvas.Then(q.toCanvas);
-            Visit(*childRect, q, depth + 1, rotation + ZRotation(child.GetTransform()));
+            Visit(*childRect, q, depth + 1, rotation + ZRotation(child.GetTransform()), inner);
         }
     }
 
@@ -95,6 +106,12 @@ private:
 };
 
 }  // namespace
+
+bool UiNode::Visible() const {
+    if (!clipped) return true;
+    Rect shown = screenRect.Intersection(clip);
+    return shown.width > 0 && shown.height > 0;
+}
 
 void CanvasWalker::Walk(Canvas& root, const std::function<bool(const UiNode&)>& visit) {
     Walker(root, visit).Run();

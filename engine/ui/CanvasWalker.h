@@ -15,6 +15,7 @@ class Canvas;
 class Text;
 class Image;
 class Button;
+class ScrollRect;
 
 // One element of a canvas as the drawer and the hit test see it, with everything resolved.
 struct UiNode {
@@ -38,6 +39,16 @@ struct UiNode {
     Text* text = nullptr;
     Image* image = nullptr;
     Button* button = nullptr;
+    ScrollRect* scroll = nullptr;
+
+    // Inside a scroll view only the part within `clip` (screenRect's coordinates: the
+    // rectangles of the scroll views around it, intersected) is shown and hit.
+    bool clipped = false;
+    Rect clip;
+    // Whether the element shows anything at all, and whether `point` (screenRect's
+    // coordinates) is on its shown part.
+    bool Visible() const;
+    bool Shows(Vector2 point) const { return screenRect.Contains(point) && (!clipped || clip.Contains(point)); }
 };
 
 // Walks a canvas's elements in drawing order: each element before its children, children in

@@ -32,6 +32,12 @@ struct Rect {
     constexpr bool Contains(Vector2 p) const {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
+    // The part shared with `o`; empty (zero size, at the nearer corner) when they do not meet.
+    constexpr Rect Intersection(const Rect& o) const {
+        float x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        float x1 = XMax() < o.XMax() ? XMax() : o.XMax(), y1 = YMax() < o.YMax() ? YMax() : o.YMax();
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

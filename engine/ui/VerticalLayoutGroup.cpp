@@ -7,6 +7,7 @@
 #include "engine/serialization/FieldVisitor.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiParts.h"
 
 namespace engine {
@@ -46,26 +47,50 @@ bool VerticalLayoutGroup::TakesPart(const RectTransform& child) {
     return !(e && e->Enabled() && e->IgnoreLayout());
 }
 
-std::vector<VerticalLayoutGroup::Slot> VerticalLayoutGroup::Arrange(const Rect& groupRect) const {
+struct VerticalLayoutGroup::Rows {
     std::vector<Slot> slots;
     std::vector<AxisSizes> heights;
+    float sumMin = 0, sumPreferred = 0, sumFlexible = 0;  // gaps included in the first two
+};
+
+VerticalLayoutGroup::Rows VerticalLayoutGroup::Collect() const {
+    Rows rows;
     for (Transform* t : GetTransform().Children()) {
         const RectTransform* child = FindUiPart<RectTransform>(t->GetGameObject());
         if (!child || !TakesPart(*child)) continue;
-        slots.push_back({child, {}});
-        heights.push_back(ChildSizes(*child, true, childControlHeight_, childForceExpandHeight_));
+        rows.slots.push_back({child, {}});
+        rows.heights.push_back(ChildSizes(*child, true, childControlHeight_, childForceExpandHeight_));
     }
-    if (slots.empty()) return slots;
+    if (rows.slots.empty()) return rows;
+    const float gaps = spacing_ * static_cast<float>(rows.slots.size() - 1);
+    rows.sumMin = rows.sumPreferred = gaps;
+    for (const AxisSizes& h : rows.heights) {
+        rows.sumMin += h.min;
+        rows.sumPreferred += h.preferred;
+        rows.sumFlexible += h.flexible;
+    }
+    return rows;
+}
 
+float VerticalLayoutGroup::PreferredColumnHeight() const {
+    return Collect().sumPreferred + padding_.top + padding_.bottom;
+}
+
+std::vector<VerticalLayoutGroup::Slot> VerticalLayoutGroup::Arrange(const Rect& groupRect) const {
+    Rows rows = Collect();
+    std::vector<Slot>& slots = rows.slots;
+    const std::vector<AxisSizes>& heights = rows.heights;
+    if (slots.empty()) return slots;
+    const float sumMin = rows.sumMin, sumPreferred = rows.sumPreferred, sumFlexible = rows.sumFlexible;
+
+    const ScrollRect* scroll = FindUiPart<ScrollRect>(GetGameObject());
+    const bool scrolls = scroll != nullptr && scroll->Enabled();
+    const float viewHeight = groupRect.height - padding_.top - padding_.bottom;
+    // A scrolling column is as tall as its rows want; the view shows a part of it.
+    const float innerHeight = scrolls ? std::max(viewHeight, sumPreferred) : viewHeight;
+    const float scrolled = scrolls ? scroll->OffsetIn(innerHeight - viewHeight) : 0;
     const float innerWidth = groupRect.width - padding_.left - padding_.right;
-    const float innerHeight = groupRect.height - padding_.top - padding_.bottom;
     const float gaps = spacing_ * static_cast<float>(slots.size() - 1);
-    float sumMin = gaps, sumPreferred = gaps, sumFlexible = 0;
-    for (const AxisSizes& h : heights) {
-        sumMin += h.min;
-        sumPreferred += h.preferred;
-        sumFlexible += h.flexible;
-    }
 
     // Short of space: every child between its minimum and preferred height, by the same fraction.
     // Space over: preferred heights plus a flexible share of what is left.
@@ -87,7 +112,7 @@ std::vector<VerticalLayoutGroup::Slot> VerticalLayoutGroup::Arrange(const Rect& 
 
     const Vector2 align = AlignmentPoint(childAlignment_);
     // Children that leave space over sit at the alignment's height inside the padded rectangle.
-    float top = groupRect.YMax() - padding_.top - std::max(0.0f, innerHeight - used) * (1 - align.y);
+    float top = groupRect.YMax() - padding_.top - std::max(0.0f, innerHeight - used) * (1 - align.y) + scrolled;
     for (size_t i = 0; i < slots.size(); ++i) {
         AxisSizes w = ChildSizes(*slots[i].child, false, childControlWidth_, childForceExpandWidth_);
         float width = childControlWidth_ && w.flexible > 0 ? std::max(w.min, innerWidth) : w.preferred;

@@ -20,6 +20,8 @@ class RectTransform;
 // Widths follow the same rules across the group: controlled widths fill the inner width when
 // force-expanded or flexible, else take the preferred width; uncontrolled ones keep sizeDelta.x.
 // When the children leave space over, the alignment places them inside the padded rectangle.
+// With a ScrollRect on the same object the column never shrinks: children keep their preferred
+// heights (space over is still shared out) and the column is moved up by the scroll offset.
 class VerticalLayoutGroup final : public Component {
 public:
     struct Padding {
@@ -49,12 +51,18 @@ public:
 
     // Whether this group places `child` (an element directly below the group's object).
     static bool TakesPart(const RectTransform& child);
+    // The height of the column at the children's preferred heights, padding included.
+    float PreferredColumnHeight() const;
     // The slots of the children it places, inside the group's local rectangle `groupRect`.
     std::vector<Slot> Arrange(const Rect& groupRect) const;
 
     void Fields(FieldVisitor& visitor) override;
 
 private:
+    // The children it places and what each asks for along the column.
+    struct Rows;
+    Rows Collect() const;
+
     Padding padding_;
     float spacing_ = 0;
     Alignment childAlignment_ = Alignment::UpperLeft;

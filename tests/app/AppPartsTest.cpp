@@ -16,6 +16,7 @@
 #include "app/Lighting.h"
 #include "app/Report.h"
 #include "app/Screenshot.h"
+#include "app/WalletCurve.h"
 
 namespace {
 
@@ -142,6 +143,32 @@ TEST(FrameTimes, ManyFramesOfWidelySpreadDurationsKeepTheirPercentiles) {
     }
     EXPECT_DOUBLE_EQ(times.Max(), all.back());
     EXPECT_DOUBLE_EQ(times.Percentile(0), all.front());
+}
+
+TEST(WalletCurve, TenHoursOfFramesKeepAtMostAnHoursPointsEvenlySpreadOverTheWholeRun) {
+    WalletCurve curve;
+    const double frame = 0.5;
+    size_t most = 0;
+    for (int n = 0; n * frame <= 10 * 3600; ++n) {
+        const double time = n * frame;
+        curve.Offer({time, n, n, 0, 0});
+        most = std::max(most, curve.Points().size());
+        if (time == 3595) {
+            // The first hour is kept whole at the first spacing.
+            ASSERT_EQ(curve.Points().size(), WalletCurve::kMaxPoints);
+            EXPECT_DOUBLE_EQ(curve.Points()[1].time, 5);
+        }
+    }
+    EXPECT_LE(most, WalletCurve::kMaxPoints);
+    const std::vector<RunFigures::Sample>& points = curve.Points();
+    ASSERT_GE(points.size(), WalletCurve::kMaxPoints / 2);
+    EXPECT_DOUBLE_EQ(points.front().time, 0);
+    EXPECT_GT(points.back().time, 10 * 3600 - curve.Spacing());
+    for (size_t i = 1; i < points.size(); ++i) {
+        ASSERT_DOUBLE_EQ(points[i].time - points[i - 1].time, curve.Spacing()) << i;
+        // A point is the sample offered at its time, not a blend.
+        ASSERT_EQ(points[i].wallet, static_cast<int>(points[i].time / frame)) << i;
+    }
 }
 
 TEST(RunReport, HasTheAgreedMembers) {

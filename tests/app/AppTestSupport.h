@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -72,5 +74,25 @@ protected:
 
     std::filesystem::path dir;
 };
+
+// A directory that exists and that this process cannot write in: one of ours made read-only, or
+// for root, whom permissions do not stop, the kernel's /sys. Empty when there is none.
+inline std::string UnwritableDirectory(const std::filesystem::path& scratch) {
+    auto writable = [](const std::filesystem::path& directory) {
+        std::filesystem::path probe = directory / "probe";
+        int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    };
+    std::filesystem::path own = scratch / "read-only";
+    std::filesystem::create_directories(own);
+    using std::filesystem::perms;
+    std::filesystem::permissions(own, perms::owner_read | perms::owner_exec);
+    if (!writable(own)) return own.string();
+    if (std::filesystem::is_directory("/sys") && !writable("/sys")) return "/sys";
+    return "";
+}
 
 }  // namespace app_test

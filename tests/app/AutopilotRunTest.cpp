@@ -64,6 +64,23 @@ TEST_F(AppTest, RecordingsThatDoNotFitAreRefused) {
     std::string error;
     ASSERT_TRUE(magicshop::app::Recording::Parse(text, "good.rec", parsed, error)) << error;
 
+    // A turn of the mouse wheel keeps its amount through the text.
+    magicshop::app::Recording wheeled = parsed;
+    ASSERT_FALSE(wheeled.frames.empty());
+    magicshop::app::Recording::Entry wheel;
+    wheel.kind = magicshop::app::Recording::Entry::Kind::Input;
+    wheel.input.kind = engine::InputEvent::Kind::Wheel;
+    wheel.input.position = {120.5f, 300};
+    wheel.input.notches = -1.5f;
+    wheeled.frames.back().before.push_back(wheel);
+    magicshop::app::Recording back;
+    ASSERT_TRUE(magicshop::app::Recording::Parse(wheeled.ToText(), "wheel.rec", back, error)) << error;
+    ASSERT_FALSE(back.frames.back().before.empty());
+    const engine::InputEvent& read = back.frames.back().before.back().input;
+    EXPECT_EQ(read.kind, engine::InputEvent::Kind::Wheel);
+    EXPECT_FLOAT_EQ(read.notches, -1.5f);
+    EXPECT_FLOAT_EQ(read.position.x, 120.5f);
+
     magicshop::app::Recording other = parsed;
     other.version = "0.0.1+elsewhere";
     magicshop::app::Recording otherLevel = parsed;

@@ -113,28 +113,9 @@ TEST_F(HeadlessRun, AFinishedRunLeavesItsSavedGame) {
     EXPECT_EQ(saved.find_first_not_of("0123456789ABCDEF"), std::string::npos) << "the save is upper-case hex";
 }
 
-// A directory that exists and that this process cannot write in: one of ours made read-only, or
-// for root, whom permissions do not stop, the kernel's /sys. Empty when there is none.
-std::string UnwritableDirectory(const std::filesystem::path& scratch) {
-    auto writable = [](const std::filesystem::path& directory) {
-        std::filesystem::path probe = directory / "probe";
-        int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) return false;
-        ::close(fd);
-        ::unlink(probe.c_str());
-        return true;
-    };
-    std::filesystem::path own = scratch / "read-only";
-    std::filesystem::create_directories(own);
-    using std::filesystem::perms;
-    std::filesystem::permissions(own, perms::owner_read | perms::owner_exec);
-    if (!writable(own)) return own.string();
-    if (std::filesystem::is_directory("/sys") && !writable("/sys")) return "/sys";
-    return "";
-}
 
 TEST_F(HeadlessRun, ADataDirectoryThatCannotBeWrittenStopsTheRunWithOneMessage) {
-    std::string data = UnwritableDirectory(dir);
+    std::string data = app_test::UnwritableDirectory(dir);
     if (data.empty()) GTEST_SKIP() << "no directory here refuses this process's writes";
     app_test::ProcessResult r = Run({"--headless", "--frames", "2", "--data-dir", data});
     EXPECT_EQ(r.exitCode, 1) << r.err;

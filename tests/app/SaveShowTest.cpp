@@ -62,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSave{"31003200", "its decoded text is not a JSON object"}));
 
 // The saved form of a JSON text: its UTF-16 little-endian bytes as upper-case hex digits.
-std::string Encoded(const std::string& json) {
+std::string Encoded(const std::string& text) {
     static const char* digits = "0123456789ABCDEF";
     std::string hex;
-    for (unsigned char c : json) {
+    for (unsigned char c : text) {
         hex += digits[c >> 4];
         hex += digits[c & 15];
         hex += "00";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/Lighting.h"
@@ -233,6 +234,18 @@ TEST_F(AppTest, WithoutADisplayTheWindowSaysHowToRun) {
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
+}
+
+// The names of the windows on `display`, as xwininfo lists them; empty without xwininfo.
+std::string WindowNames(const std::string& display) {
+    std::string command = "xwininfo -root -tree -display " + display + " 2>/dev/null";
+    std::string names;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) names += buffer;
+        pclose(pipe);
+    }
+    return names;
 }
 
 // ---- What a player sees: screenshots of scripted runs, judged by regions of pixels ------------
@@ -482,6 +495,125 @@ TEST_F(AppTest, ARecordedWindowRunReplaysHeadlessToTheSameSavedGame) {
     const std::string saved = app_test::ReadFile(std::filesystem::path(windowData) / "vemraconfig.slsy");
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(app_test::ReadFile(std::filesystem::path(DataDir()) / "vemraconfig.slsy"), saved);
+}
+
+// The rows of `region` holding at least `least` pixels that pass `test`, joined into bands of
+// adjacent rows: (first row, last row) each, top to bottom.
+template <typename Test>
+std::vector<std::pair<int, int>> Bands(const magicshop::app::RgbImage& image, Region r, int least, Test test) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = std::max(0, r.y0); y < std::min(image.height, r.y1); ++y) {
+        if (Count(image, {r.x0, y, r.x1, y + 1}, test) < least) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.push_back({y, y});
+    }
+    return bands;
+}
+
+// In the Fireplaces tab of the shop: the tab pressed after the view opens; then, for `swipes`
+// times, a finger drawn up the list.
+std::string FireplacesScript(float tabY, int swipes) {
+    std::string steps = R"({"duration": 0.8, "direction": {"x": -0.36, "y": -0.93}}, {"duration": 1.7, "pressed": false},
+        {"duration": 0.2, "pressed": false, "tap": {"x": 0.83, "y": )" + std::to_string(tabY) + R"(}},
+        {"duration": 0.4, "pressed": false})";
+    for (int i = 0; i < swipes; ++i)
+        steps += R"(, {"duration": 0.5, "pressed": false, "tap": {"x": 0.3, "y": 0.2, "to": {"x": 0.3, "y": 0.72}}},
+                    {"duration": 0.2, "pressed": false})";
+    return R"({"steps": [)" + steps + "]}";
+}
+
+// Seven fireplaces do not fit a landscape window's shop: the list scrolls, says that more is
+// below, and its last card can be brought whole into view; in portrait all seven show at once.
+TEST_F(ScreenTest, TheFireplacesListScrollsToItsLastCardInLandscape) {
+    START_XVFB_OR_SKIP();
+    // A card's face, and the chevron that says the list goes on.
+    auto card = [](int r, int g, int b) {
+        return std::abs(r - 50) <= 6 && std::abs(g - 38) <= 6 && std::abs(b - 76) <= 6;
+    };
+    auto chevron = [](int r, int g, int b) { return r > 235 && g > 195 && g < 230 && b > 80 && b < 140; };
+    // The page ends 150 of the canvas's 1080 units above the bottom (75 pixels at this size);
+    // cards are 170 units (85 pixels) tall.
+    const int width = 960, height = 540, pageBottom = height - 75, cardHeight = 85;
+    const std::vector<std::string> size = {"--width", "960", "--height", "540"};
+    // Between the cards' gems and their price buttons, where only the card's face shows.
+    auto column = [&](const magicshop::app::RgbImage& image) {
+        return Bands(image, {width * 594 / 1000, 0, width * 594 / 1000 + 1, height}, 1, card);
+    };
+    auto withSeconds = [&](const char* seconds) {
+        std::vector<std::string> all = size;
+        all.insert(all.end(), {"--seconds", seconds});
+        return all;
+    };
+
+    magicshop::app::RgbImage top = Take("fireTop", withSeconds("3.3"), FireplacesScript(0.79f, 0));
+    EXPECT_GT(Count(top, {width / 2 - 40, pageBottom - 40, width / 2 + 40, pageBottom}, chevron), 80)
+        << "no hint that more cards are below";
+    for (auto [y0, y1] : column(top)) EXPECT_LE(y1, pageBottom) << "a card drawn past the list's foot";
+
+    magicshop::app::RgbImage end = Take("fireEnd", withSeconds("4.8"), FireplacesScript(0.79f, 2));
+    std::vector<std::pair<int, int>> cards = column(end);
+    ASSERT_FALSE(cards.empty()) << "no cards after scrolling";
+    auto [lastTop, lastFoot] = cards.back();
+    EXPECT_LT(lastFoot, pageBottom - 3) << "the last card cut at the list's foot";
+    EXPECT_GE(lastFoot - lastTop + 1, cardHeight - 4) << "the last card is not whole";
+    EXPECT_LT(Count(end, {width / 2 - 40, pageBottom - 40, width / 2 + 40, pageBottom}, chevron), 10)
+        << "a hint of more below at the end of the list";
+    EXPECT_GT(Count(end, {width / 2 - 40, 140, width / 2 + 40, 190}, chevron), 80) << "no hint of more above";
+
+    magicshop::app::RgbImage portrait =
+        Take("firePortrait", {"--seconds", "3.3", "--width", "540", "--height", "960"}, FireplacesScript(0.883f, 0));
+    int whole = 0;
+    for (auto [y0, y1] : Bands(portrait, {540 * 594 / 1000, 0, 540 * 594 / 1000 + 1, 960}, 1, card))
+        if (y1 - y0 + 1 >= cardHeight - 4) ++whole;
+    EXPECT_EQ(whole, 7) << "portrait shows every fireplace's card whole";
+}
+
+// A wide window sees the room from closer; the station names stay a modest part of its height
+// (before, "Upgrades" and "Cashbox" covered the lower fifth of the floor) and still read.
+TEST_F(ScreenTest, StationLabelsStaySmallInLandscape) {
+    START_XVFB_OR_SKIP();
+    magicshop::app::RgbImage image = Take("labels", {"--seconds", "2", "--width", "960", "--height", "540"});
+    // The letters of "Upgrades" (lower left of the middle) and "Cashbox" (lower right), as bands of rows.
+    const Region upgrades{192, 270, 460, 540}, cashbox{576, 270, 960, 540};
+    for (Region r : {upgrades, cashbox}) {
+        std::vector<std::pair<int, int>> bands = Bands(image, r, 2, TextWhite);
+        ASSERT_FALSE(bands.empty()) << "no label at x " << r.x0;
+        int tallest = 0;
+        for (auto [y0, y1] : bands) tallest = std::max(tallest, y1 - y0 + 1);
+        EXPECT_LE(tallest, 540 / 20) << "label letters at x " << r.x0 << " over a twentieth of the height";
+        EXPECT_GE(tallest, 10) << "label letters at x " << r.x0 << " too small to read";
+    }
+}
+
+// A player who starts the game from a desktop sees no terminal: a data directory the game cannot
+// save in is also told in a message box, and the run still fails with the headless run's line.
+TEST_F(ScreenTest, AWindowThatCannotSaveSaysSoInAMessageBoxToo) {
+    START_XVFB_OR_SKIP();
+    const std::string data = app_test::UnwritableDirectory(dir);
+    if (data.empty()) GTEST_SKIP() << "no directory here refuses this process's writes";
+    app_test::ProcessResult headless = Run({"--headless", "--frames", "5", "--data-dir", data});
+    ASSERT_EQ(headless.exitCode, 1);
+
+    // A run given --seconds waits for the box's OK no longer than that.
+    app_test::ChildProcess window(Binary(), {"--seconds", "4", "--data-dir", data}, dir,
+                                  WindowEnvironment(server.Display()));
+    ASSERT_TRUE(window.Started());
+    bool listed = !WindowNames(server.Display()).empty();
+    bool boxShown = false;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+         listed && !boxShown && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+        boxShown = WindowNames(server.Display()).find("\"magicshop cannot start\"") != std::string::npos;
+    app_test::ProcessResult r = window.Wait(std::chrono::seconds(60));
+    EXPECT_FALSE(r.timedOut) << "the box held the run past its end";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, headless.err) << "the same line as the headless run";
+    EXPECT_NE(r.err.find("cannot be saved in " + data), std::string::npos) << r.err;
+    if (!listed) GTEST_SKIP() << "xwininfo is not installed: the message box was not looked for";
+    EXPECT_TRUE(boxShown) << "no message box on the display (SDL draws it with the X core fonts: "
+                             "scripts/deps.sh test installs them)";
 }
 
 }  // namespace

@@ -64,6 +64,14 @@ TEST(WorldLabelPlacement, LabelsThatHadToMoveDoNotLandOnEachOther) {
     LabelPlace beside = placement.Place({150, 510, 250, 540});
     EXPECT_FLOAT_EQ(still.shift.y, 0);
     EXPECT_FLOAT_EQ(beside.shift.y, 0);
+    // ...but not over each other: the later one steps aside along the row, the shorter way.
+    EXPECT_FLOAT_EQ(still.shift.x, 0);
+    EXPECT_FLOAT_EQ(beside.shift.x, 200 + kMargin - 150);
+    // At the right edge there is no room to the right: it steps to the left instead.
+    LabelPlace edge = placement.Place({400, 600, 530, 630});
+    LabelPlace atEdge = placement.Place({420, 610, 530, 640});
+    EXPECT_FLOAT_EQ(edge.shift.x, 0);
+    EXPECT_FLOAT_EQ(atEdge.shift.x, 400 - kMargin - 530);
 }
 
 TEST(WorldLabelPlacement, LabelsFadeOverThePlayerAndFarFromTheirStation) {
@@ -80,4 +88,33 @@ TEST(WorldLabelPlacement, LabelsFadeOverThePlayerAndFarFromTheirStation) {
     // A counter filling the top with no room below: the label gives way by fading.
     WorldLabelPlacement crowded(kView, kSafe, {{0, 0, 540, 950}}, std::nullopt);
     EXPECT_FLOAT_EQ(crowded.Place({300, 600, 400, 630}).alpha, WorldLabelPlacement::kCoveringAlpha);
+}
+
+// A wide window sees the room from closer: a label projected taller than its share of the
+// screen's height is shrunk about its foot, which stays over its station; smaller ones keep their
+// size, on either orientation.
+TEST(WorldLabelPlacement, LabelsTallerThanTheirShareOfTheScreenAreShrunkTowardsTheirFoot) {
+    struct Case {
+        const char* what;
+        magicshop::app::LabelPoint view;
+        LabelBox label;
+        float factor;
+    };
+    const float share = WorldLabelPlacement::kTallestShare;
+    const Case cases[] = {
+        {"landscape, a big station name", {960, 540}, {240, 420, 480, 500}, share * 540 / 80},
+        {"landscape, a small fill label", {960, 540}, {240, 470, 300, 490}, 1},
+        {"portrait, the same station name", {540, 960}, {240, 420, 480, 480}, 1},
+        {"portrait, a label nearly as tall as the screen", {540, 960}, {100, 100, 440, 900}, share * 960 / 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldLabelPlacement placement(c.view, {0, 0, c.view.x, c.view.y}, {}, std::nullopt);
+        EXPECT_NEAR(placement.ShrinkFactor(c.label), c.factor, 1e-4f);
+        LabelBox shrunk = placement.Shrunk(c.label);
+        EXPECT_LE(shrunk.Height(), share * c.view.y + 1e-3f);
+        EXPECT_NEAR(shrunk.Width(), c.label.Width() * c.factor, 1e-3f) << "shrunk in proportion";
+        EXPECT_NEAR(shrunk.y1, c.label.y1, 1e-3f) << "the foot stays";
+        EXPECT_NEAR(shrunk.x0 + shrunk.x1, c.label.x0 + c.label.x1, 1e-3f) << "centred over the station";
+    }
 }

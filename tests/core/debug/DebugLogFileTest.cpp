@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -61,12 +62,13 @@ TEST_F(LogFileTest, FirstMessageWritesThePreviousRunThenTheHeaderThenTheMessage)
     LogCapture capture;
     ASSERT_TRUE(log.Init(Settings()));
     EXPECT_EQ(log.OldVersion(), "old run line 1\nold run line 2\n");
-    // Nothing is written before the first message.
+    // Nothing is written before the first message: the opening text waits for it.
     EXPECT_EQ(ReadFile(path), "old run line 1\nold run line 2\n");
+    EXPECT_EQ(log.Waiting(), "\nold run line 1\nold run line 2\n\n" + kHeader);
 
     Log::Info("Shop opened");
     EXPECT_EQ(ReadFile(path), "\nold run line 1\nold run line 2\n\n" + kHeader + Entry("Log", "Shop opened"));
-    EXPECT_EQ(log.Text(), ReadFile(path));
+    EXPECT_EQ(log.Waiting(), "");
     EXPECT_EQ(capture.Size(), 1u);  // the log file itself logged nothing
 }
 
@@ -117,7 +119,7 @@ TEST_F(LogFileTest, EveryMessageOfEveryLevelIsCopiedInOrderAndTheFileHoldsTheWho
                            Entry("Warning", "a warning") + Entry("Log", "a line\nover two lines") +
                            Entry("Exception", "an exception") + Entry("Log", "");
     EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(log.Text(), expected);
+    EXPECT_EQ(log.Waiting(), "");
 }
 
 TEST_F(LogFileTest, EntriesCarryTheStackTraceTheLogDelivered) {
@@ -157,8 +159,7 @@ TEST_F(LogFileTest, MessagesFromManyThreadsAtOnceLandWholeAndInEachThreadsOrder)
     }
     for (std::thread& thread : threads) thread.join();
 
-    std::string text = log.Text();
-    EXPECT_EQ(ReadFile(path), text);
+    std::string text = ReadFile(path);
     std::string prefix = "\n" + kHeader;
     ASSERT_EQ(text.compare(0, prefix.size(), prefix), 0);
     // The rest must be a sequence of whole entries, nothing torn or mixed.
@@ -192,9 +193,8 @@ TEST_F(LogFileTest, AfterStopNoMessageReachesTheBufferOrTheFileAndNothingResumes
     Log::Info("after");
     EXPECT_FALSE(log.Init(Settings(false)));
     Log::Info("after a second init");
-    std::string expected = "\n" + kHeader + Entry("Log", "before");
-    EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(log.Text(), expected);
+    EXPECT_EQ(ReadFile(path), "\n" + kHeader + Entry("Log", "before"));
+    EXPECT_EQ(log.Waiting(), "");
     log.Stop();  // stopping twice is harmless
 }
 
@@ -245,12 +245,13 @@ TEST_F(LogFileTest, AnUnwritableFileKeepsTheLogInMemoryReportsEachFailureAndCatc
     EXPECT_EQ(capture.Size(), 4u);
     std::string expected = "\n" + kHeader + Entry("Log", "one") + Entry("Warning", failure) +
                            Entry("Log", "two") + Entry("Warning", failure);
-    EXPECT_EQ(log.Text(), expected);
+    EXPECT_EQ(log.Waiting(), expected);
 
     // Once the file can be written, the next message brings it up to date.
     std::filesystem::remove(path);
     Log::Info("three");
     EXPECT_EQ(ReadFile(path), expected + Entry("Log", "three"));
+    EXPECT_EQ(log.Waiting(), "");
     EXPECT_EQ(capture.Size(), 5u);
 }
 
@@ -262,5 +263,95 @@ TEST_F(LogFileTest, AnUnreadablePreviousFileCountsAsNoneWithTheStorageLayersWarn
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Could not read \"" + path + "\""));
     EXPECT_EQ(capture.Size(), 1u);
     // The warning came before the log followed, so the log holds only its header.
-    EXPECT_EQ(log.Text(), "\n" + kHeader);
+    EXPECT_EQ(log.Waiting(), "\n" + kHeader);
+}
+
+// ---- Bounds -------------------------------------------------------------------------------------
+
+namespace {
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+const std::string kEntryStart = "\n" + kFixedTimeText + " ";
+
+}  // namespace
+
+TEST_F(LogFileTest, OnlyTheEndOfThePreviousLogIsKeptFromALineStart) {
+    WriteFile(path, "first line\nsecond line\nthird line\n");
+    DebugLogSettings settings = Settings();
+    settings.maxOldVersionLength = 20;  // the last 20 characters begin inside "second line"
+    ASSERT_TRUE(log.Init(settings));
+    EXPECT_EQ(log.OldVersion(), "third line\n");
+    Log::Info("new run");
+    EXPECT_EQ(ReadFile(path), "\nthird line\n\n" + kHeader + Entry("Log", "new run"));
+}
+
+TEST_F(LogFileTest, TheFileStopsGrowingFromRunToRun) {
+    DebugLogSettings settings = Settings();
+    settings.maxOldVersionLength = 600;
+    size_t longest = 0;
+    for (int run = 0; run < 30; ++run) {
+        SCOPED_TRACE(run);
+        log.Reset();
+        ASSERT_TRUE(log.Init(settings));
+        EXPECT_LE(log.OldVersion().size(), settings.maxOldVersionLength);
+        for (int n = 0; n < 5; ++n) Log::Info("run " + std::to_string(run) + " message " + std::to_string(n));
+        const std::string file = ReadFile(path);
+        EXPECT_NE(file.find(Entry("Log", "run " + std::to_string(run) + " message 4")), std::string::npos);
+        longest = std::max(longest, file.size());
+    }
+    // The kept past, a line break, the header and one run of five entries.
+    const size_t oneRun = 1 + kHeader.size() + 5 * Entry("Log", "run 29 message 4").size();
+    EXPECT_LE(longest, settings.maxOldVersionLength + 1 + oneRun);
+}
+
+TEST_F(LogFileTest, ARunWritesEntriesUpToItsBoundThenOneNoteAndNothingMore) {
+    DebugLogSettings settings = Settings(false);
+    settings.maxRunLength = 10 * Entry("Log", "message 00").size();
+    ASSERT_TRUE(log.Init(settings));
+    for (int n = 0; n < 100; ++n) Log::Info("message " + std::string(n < 10 ? "0" : "") + std::to_string(n));
+
+    std::string expected = "\n" + kHeader;
+    for (int n = 0; n < 10; ++n) expected += Entry("Log", "message 0" + std::to_string(n));
+    expected += Entry("Warning", DebugLogFile::FullText);
+    EXPECT_EQ(ReadFile(path), expected);
+    // Nothing of the left-out messages is held.
+    EXPECT_EQ(log.Waiting(), "");
+    EXPECT_TRUE(log.IsFollowing());
+}
+
+TEST_F(LogFileTest, AFileThatCannotBeWrittenHoldsAtMostTheWaitingBoundAndCountsWhatItLeftOut) {
+    std::filesystem::create_directory(path);
+    DebugLogSettings settings = Settings(false);
+    settings.maxWaitingLength = 2000;
+    ASSERT_TRUE(log.Init(settings));
+    const size_t opening = log.Waiting().size();
+    LogCapture capture;
+    for (int n = 0; n < 500; ++n) {
+        Log::Info("message " + std::to_string(n));
+        ASSERT_LE(log.Waiting().size(), opening + settings.maxWaitingLength);
+    }
+
+    std::filesystem::remove(path);
+    Log::Info("written again");
+    const std::string file = ReadFile(path);
+    EXPECT_EQ(log.Waiting(), "");
+    // Every message logged (each failed write added its warning) is in the file or in the count.
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(file, count,
+                                  std::regex("\\n(\\d+) log messages were left out while the log file "
+                                             "could not be written\\n\\n$")))
+        << file.substr(file.size() - 200);
+    const size_t entries = CountOf(file, kEntryStart) - 1;  // the note is no message
+    EXPECT_EQ(entries + std::stoul(count[1]), capture.Size());
+    EXPECT_NE(file.find(Entry("Log", "message 0")), std::string::npos);
+
+    // Once caught up, messages are written as they come.
+    Log::Info("and on");
+    EXPECT_EQ(ReadFile(path), file + Entry("Log", "and on"));
 }

@@ -12,7 +12,7 @@ using namespace magicshop::debug_test;
 
 namespace {
 
-std::tm Time(int year, int month, int day, int hour, int minute, int second) {
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};
     time.tm_year = year - 1900;
     time.tm_mon = month - 1;
@@ -31,10 +31,10 @@ TEST(DebugLogFormat, TimeIsMonthDayYearWithTwoDigitFieldsAndA24HourClock) {
         const char* text;
     };
     const Case cases[] = {
-        {Time(2025, 3, 7, 14, 5, 9), "03/07/2025 14:05:09"},
-        {Time(2024, 12, 31, 23, 59, 59), "12/31/2024 23:59:59"},
-        {Time(2000, 1, 1, 0, 0, 0), "01/01/2000 00:00:00"},
-        {Time(2031, 11, 2, 9, 30, 0), "11/02/2031 09:30:00"},
+        {LocalTime(2025, 3, 7, 14, 5, 9), "03/07/2025 14:05:09"},
+        {LocalTime(2024, 12, 31, 23, 59, 59), "12/31/2024 23:59:59"},
+        {LocalTime(2000, 1, 1, 0, 0, 0), "01/01/2000 00:00:00"},
+        {LocalTime(2031, 11, 2, 9, 30, 0), "11/02/2031 09:30:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatLogTime(c.time), c.text);
 }

@@ -62,7 +62,7 @@ TEST_F(DebuggerTest, CreatedComponentCopiesEveryMessageIntoDebuggerTxtInTheDataD
         "\nprevious run\n\nProduct=magicshop Company=- Installer=- Version=2.0 Build=- Engine=- Date=";
     EXPECT_EQ(file.substr(0, start.size()), start);
     EXPECT_EQ(file.substr(file.size() - Entry("Customer arrived").size()), Entry("Customer arrived"));
-    EXPECT_EQ(file, DebuggerComponent::RunLog().Text());
+    EXPECT_EQ(DebuggerComponent::RunLog().Waiting(), "");
 }
 
 TEST_F(DebuggerTest, StartRunsInitialisationAgainWithoutEffect) {

@@ -100,7 +100,7 @@ void PrintTo(const BadPlacement& bad, std::ostream* out) {
     *out << bad.name;
 }
 
-const std::string kPrefix = "Scene file \"placed.scene.json\": ";
+const std::string kPlacedPrefix = "Scene file \"placed.scene.json\": ";
 
 class BadPlacementTest : public TemplatePlacementTest, public ::testing::WithParamInterface<BadPlacement> {};
 
@@ -119,37 +119,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadPlacementTest,
     ::testing::Values(
         BadPlacement{"NoIdBase", R"({"place": "Templates/Crate", "name": "Books"})",
-                     kPrefix + "object \"Books\", field \"idBase\": a placed template needs a positive "
+                     kPlacedPrefix + "object \"Books\", field \"idBase\": a placed template needs a positive "
                                "\"idBase\" for its stable ids"},
         BadPlacement{"UnknownTemplate", R"({"place": "Templates/Barrel", "idBase": 1000})",
-                     kPrefix + "object \"Templates/Barrel\", field \"place\": no object template "
+                     kPlacedPrefix + "object \"Templates/Barrel\", field \"place\": no object template "
                                "\"Templates/Barrel\" in the asset folder"},
         BadPlacement{"TwoPlacementsOnOneBase",
                      R"({"place": "Templates/Crate", "idBase": 1000, "name": "A"},
                         {"place": "Templates/Crate", "idBase": 1000, "name": "B"})",
-                     kPrefix + "object \"B\" (id 1001), field \"idBase\": id 1001 (local id 1 of template "
+                     kPlacedPrefix + "object \"B\" (id 1001), field \"idBase\": id 1001 (local id 1 of template "
                                "\"Templates/Crate\") is already used by object \"A\" (placed from "
                                "\"Templates/Crate\") (and 3 more ids of the placement)"},
         BadPlacement{"BaseMeetsAnObjectOfTheFile",
                      R"({"id": 1003, "name": "Cashbox"}, {"place": "Templates/Crate", "idBase": 1000, "name": "A"})",
-                     kPrefix + "object \"A/Lid\" (id 1003), field \"idBase\": id 1003 (local id 3 of template "
+                     kPlacedPrefix + "object \"A/Lid\" (id 1003), field \"idBase\": id 1003 (local id 3 of template "
                                "\"Templates/Crate\") is already used by object \"Cashbox\""},
         BadPlacement{"OverrideOfAMissingObject",
                      R"({"place": "Templates/Crate", "idBase": 1000, "set": [{"object": "Hinge", "active": false}]})",
-                     kPrefix + "object \"Crate\" (id 1001), field \"set[0].object\": the template has no object "
+                     kPlacedPrefix + "object \"Crate\" (id 1001), field \"set[0].object\": the template has no object "
                                "\"Hinge\""},
         BadPlacement{"OverrideOfAMissingComponent",
                      R"({"place": "Templates/Crate", "idBase": 1000,
                          "set": [{"object": "Lid", "component": "BoxCollider", "fields": {}}]})",
-                     kPrefix + "object \"Crate\" (id 1001), field \"set[0].component\": the template's object "
+                     kPlacedPrefix + "object \"Crate\" (id 1001), field \"set[0].component\": the template's object "
                                "\"Lid\" has no component BoxCollider"},
         BadPlacement{"OverrideOfTheWrongType",
                      R"({"place": "Templates/Crate", "idBase": 1000,
                          "set": [{"component": "TestProbe", "fields": {"count": "many"}}]})",
-                     kPrefix + "object \"Crate\" (id 1001), field \"TestProbe.count\": expected a number, found a "
+                     kPlacedPrefix + "object \"Crate\" (id 1001), field \"TestProbe.count\": expected a number, found a "
                                "string"},
         BadPlacement{"UnknownMember", R"({"place": "Templates/Crate", "idBase": 1000, "components": []})",
-                     kPrefix + "object \"Templates/Crate\", field \"components\": a placement takes only "
+                     kPlacedPrefix + "object \"Templates/Crate\", field \"components\": a placement takes only "
                                "\"place\", \"idBase\", \"name\", \"active\", \"transform\", \"set\" and "
                                "\"children\""}),
     [](const ::testing::TestParamInfo<BadPlacement>& param) { return std::string(param.param.name); });

@@ -12,9 +12,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
+constexpr float kProjectionTolerance = 1e-4f;
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = kTolerance) {
+void ExpectNearPoint(Vector3 actual, Vector3 expected, float tolerance = kProjectionTolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << actual;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << actual;
     EXPECT_NEAR(actual.z, expected.z, tolerance) << actual;
@@ -67,17 +67,17 @@ TEST_F(CameraProjection, KnownPointsLandWhereExpected) {
         object->GetTransform().SetPosition(c.cameraPosition);
         object->GetTransform().SetEulerAngles(c.cameraEuler);
         camera->SetAspect(c.aspect);
-        ExpectNear(camera->WorldToViewportPoint(c.world), c.viewport);
+        ExpectNearPoint(camera->WorldToViewportPoint(c.world), c.viewport);
     }
 }
 
 TEST_F(CameraProjection, PointsBehindTheCameraHaveNegativeDepth) {
     Vector3 v = camera->WorldToViewportPoint({0, 0, -5});
-    EXPECT_NEAR(v.z, -5, kTolerance);
+    EXPECT_NEAR(v.z, -5, kProjectionTolerance);
     // A point in the camera's own plane stays finite.
     Vector3 plane = camera->WorldToViewportPoint({1, 0, 0});
     EXPECT_TRUE(std::isfinite(plane.x) && std::isfinite(plane.y));
-    EXPECT_NEAR(plane.z, 0, kTolerance);
+    EXPECT_NEAR(plane.z, 0, kProjectionTolerance);
 }
 
 TEST_F(CameraProjection, ScreenPointsUseTheScreenSizeAndItsAspect) {
@@ -85,8 +85,8 @@ TEST_F(CameraProjection, ScreenPointsUseTheScreenSizeAndItsAspect) {
     camera->SetAspect(0);  // back to the screen's: 0.5
     EXPECT_FLOAT_EQ(camera->Aspect(), 0.5f);
     // At depth 10 the view spans -10..10 in height and -5..5 in width.
-    ExpectNear(camera->WorldToScreenPoint({5, 10, 10}), {1000, 2000, 10}, 1e-2f);
-    ExpectNear(camera->WorldToScreenPoint({0, 0, 10}), {500, 1000, 10}, 1e-2f);
+    ExpectNearPoint(camera->WorldToScreenPoint({5, 10, 10}), {1000, 2000, 10}, 1e-2f);
+    ExpectNearPoint(camera->WorldToScreenPoint({0, 0, 10}), {500, 1000, 10}, 1e-2f);
 }
 
 TEST_F(CameraProjection, OrthographicViewIgnoresDepth) {
@@ -95,9 +95,9 @@ TEST_F(CameraProjection, OrthographicViewIgnoresDepth) {
     lens.orthographicSize = 5;
     lens.nearClipPlane = -10;  // allowed for an orthographic lens
     camera->SetLens(lens);
-    ExpectNear(camera->WorldToViewportPoint({5, 0, 3}), {1, 0.5f, 3});
-    ExpectNear(camera->WorldToViewportPoint({5, -5, 300}), {1, 0, 300});
-    ExpectNear(camera->WorldToViewportPoint({0, 0, -4}), {0.5f, 0.5f, -4});
+    ExpectNearPoint(camera->WorldToViewportPoint({5, 0, 3}), {1, 0.5f, 3});
+    ExpectNearPoint(camera->WorldToViewportPoint({5, -5, 300}), {1, 0, 300});
+    ExpectNearPoint(camera->WorldToViewportPoint({0, 0, -4}), {0.5f, 0.5f, -4});
 }
 
 TEST_F(CameraProjection, RaysAndViewportPointsInvertTheProjection) {
@@ -107,18 +107,18 @@ TEST_F(CameraProjection, RaysAndViewportPointsInvertTheProjection) {
     const Vector2 viewports[] = {{0.5f, 0.5f}, {0.1f, 0.9f}, {0.8f, 0.25f}, {0, 0}, {1, 1}};
     for (Vector2 v : viewports) {
         Ray ray = camera->ViewportPointToRay(v);
-        EXPECT_NEAR(ray.direction.Magnitude(), 1, kTolerance);
+        EXPECT_NEAR(ray.direction.Magnitude(), 1, kProjectionTolerance);
         Vector3 back = camera->WorldToViewportPoint(ray.GetPoint(25));
-        EXPECT_NEAR(back.x, v.x, kTolerance);
-        EXPECT_NEAR(back.y, v.y, kTolerance);
+        EXPECT_NEAR(back.x, v.x, kProjectionTolerance);
+        EXPECT_NEAR(back.y, v.y, kProjectionTolerance);
         // The ray starts on the near plane.
-        EXPECT_NEAR(camera->WorldToViewportPoint(ray.origin).z, camera->NearClipPlane(), kTolerance);
+        EXPECT_NEAR(camera->WorldToViewportPoint(ray.origin).z, camera->NearClipPlane(), kProjectionTolerance);
 
         Vector3 world = camera->ViewportToWorldPoint({v.x, v.y, 12});
-        ExpectNear(camera->WorldToViewportPoint(world), {v.x, v.y, 12}, 1e-3f);
+        ExpectNearPoint(camera->WorldToViewportPoint(world), {v.x, v.y, 12}, 1e-3f);
     }
     // The centre ray runs along the forward axis.
-    ExpectNear(camera->ViewportPointToRay({0.5f, 0.5f}).direction, camera->Forward());
+    ExpectNearPoint(camera->ViewportPointToRay({0.5f, 0.5f}).direction, camera->Forward());
 }
 
 TEST_F(CameraProjection, MatricesAgreeWithTheProjection) {
@@ -134,8 +134,8 @@ TEST_F(CameraProjection, MatricesAgreeWithTheProjection) {
     Vector3 world{4, 2, 6};
     auto clip = multiply(projection, multiply(view, {world.x, world.y, world.z, 1}));
     Vector3 expected = camera->WorldToViewportPoint(world);
-    EXPECT_NEAR((clip[0] / clip[3] + 1) / 2, expected.x, kTolerance);
-    EXPECT_NEAR((clip[1] / clip[3] + 1) / 2, expected.y, kTolerance);
+    EXPECT_NEAR((clip[0] / clip[3] + 1) / 2, expected.x, kProjectionTolerance);
+    EXPECT_NEAR((clip[1] / clip[3] + 1) / 2, expected.y, kProjectionTolerance);
     // Depth runs from -1 on the near plane to 1 on the far plane.
     Vector3 onNear = camera->ViewportToWorldPoint({0.3f, 0.6f, camera->NearClipPlane()});
     Vector3 onFar = camera->ViewportToWorldPoint({0.3f, 0.6f, camera->FarClipPlane()});
@@ -151,7 +151,7 @@ TEST_F(CameraProjection, ForwardAndYawFollowTheTransform) {
     Vector3 f = camera->Forward();
     EXPECT_GT(f.x, 0);
     EXPECT_LT(f.y, 0);  // pitched down
-    EXPECT_NEAR(f.x, f.z, kTolerance);
+    EXPECT_NEAR(f.x, f.z, kProjectionTolerance);
     object->GetTransform().SetEulerAngles({0, -90, 0});
     EXPECT_NEAR(camera->Yaw(), 270, 1e-3f);
 }

@@ -12,7 +12,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace engine;
 
@@ -113,6 +116,83 @@ TEST_F(InputRouting, KeysReachTheKeyboardSource) {
     input->RemoveKeyListener(keys.get());
     input->KeyDown(Key::D);
     EXPECT_FALSE(joystick->isJoystickActive());
+}
+
+// A list in the top-left corner on a canvas of two pixels per unit: a view of 200 x 200 units
+// (400 x 400 pixels) over three rows of 150 units, each row a button.
+class ScrollInput : public InputRouting {
+protected:
+    ScrollInput() {
+        Canvas* canvas = h.GetScene().CreateGameObject("ListCanvas")->AddComponent<Canvas>();
+        canvas->SetConstantScaleFactor(2);
+        canvas->SetSortingOrder(1);
+        auto element = [&](const std::string& name, Transform* parent, Vector2 size) {
+            GameObject* o = h.GetScene().CreateGameObject(name, parent);
+            RectTransform* r = o->AddComponent<RectTransform>();
+            r->SetAnchorMin({0, 1});
+            r->SetAnchorMax({0, 1});
+            r->SetPivot({0, 1});
+            r->SetSizeDelta(size);
+            return o;
+        };
+        GameObject* view = element("View", canvas->transform(), {200, 200});
+        view->AddComponent<VerticalLayoutGroup>();
+        scroll = view->AddComponent<ScrollRect>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* row = element("Row" + std::to_string(i), view->transform(), {0, 0});
+            row->AddComponent<LayoutElement>()->SetPreferredHeight(150);
+            row->AddComponent<Image>();
+            row->AddComponent<Button>()->OnClick.Subscribe(std::function<void()>([this, i] { ++rowClicks[i]; }));
+        }
+    }
+
+    ScrollRect* scroll = nullptr;
+    int rowClicks[3] = {0, 0, 0};
+};
+
+TEST_F(ScrollInput, ADragMovesTheRowsAndClicksNothingWhileATapStillClicks) {
+    // A press that wobbles less than the drag threshold is a tap.
+    input->PointerDown(1, {200, 1750}, PointerKind::Touch);
+    input->PointerMove(1, {205, 1755});
+    input->PointerUp(1, {205, 1755});
+    EXPECT_EQ(rowClicks[0], 1);
+    EXPECT_FLOAT_EQ(scroll->Offset(), 0);
+
+    // A drag upwards pulls the rows up with the finger, in canvas units, and clicks nothing.
+    input->PointerDown(1, {200, 1750}, PointerKind::Touch);
+    input->PointerMove(1, {200, 1790});
+    input->PointerMove(1, {200, 1850});
+    EXPECT_FLOAT_EQ(scroll->Offset(), 50);
+    EXPECT_FALSE(joystick->isJoystickActive());
+    input->PointerUp(1, {200, 1850});
+    EXPECT_EQ(rowClicks[0], 1);
+    EXPECT_EQ(rowClicks[1], 0);
+    // Dragged past the end, the last row stops at the view's foot.
+    for (int pass = 0; pass < 2; ++pass) {
+        input->PointerDown(1, {200, 1610}, PointerKind::Touch);
+        input->PointerMove(1, {200, 1990});
+        input->PointerUp(1, {200, 1990});
+    }
+    EXPECT_FLOAT_EQ(scroll->Offset(), scroll->Overflow());
+    EXPECT_FLOAT_EQ(scroll->Overflow(), 250);
+}
+
+TEST_F(ScrollInput, TheWheelScrollsTheViewUnderThePointerAndIsRecorded) {
+    std::vector<InputEvent> seen;
+    input->SetObserver([&](const InputEvent& e) { seen.push_back(e); });
+    input->Wheel({200, 1800}, -1);  // towards the user: the rows further down come up
+    EXPECT_FLOAT_EQ(scroll->Offset(), scroll->ScrollSensitivity());
+    input->Wheel({200, 1800}, 0.5f);
+    EXPECT_FLOAT_EQ(scroll->Offset(), scroll->ScrollSensitivity() / 2);
+    input->Wheel({500, 1000}, -3);  // over no list
+    EXPECT_FLOAT_EQ(scroll->Offset(), scroll->ScrollSensitivity() / 2);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, InputEvent::Kind::Wheel);
+    EXPECT_FLOAT_EQ(seen[1].notches, 0.5f);
+    input->SetObserver(nullptr);
+    scroll->SetOffset(0);
+    for (const InputEvent& e : seen) input->Apply(e);
+    EXPECT_FLOAT_EQ(scroll->Offset(), scroll->ScrollSensitivity() / 2);
 }
 
 TEST(InputWithoutSystem, TouchCountIsZero) {

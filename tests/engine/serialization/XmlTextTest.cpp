@@ -29,14 +29,14 @@ TEST(XmlTextTest, RoundTripKeepsEverySavedMember) {
     EXPECT_EQ(XmlText::Write(copy, "ProjectData"), text);
 }
 
-struct FloatList : Serializable {
+struct XmlFloatList : Serializable {
     std::vector<float> values;
     void Fields(FieldVisitor& v) override { Visit(v, "values", values); }
 };
 
 TEST(XmlTextTest, EveryFloatReadsBackBitForBitAndNonFiniteOnesHaveNames) {
     std::mt19937 random(20240611);
-    FloatList list;
+    XmlFloatList list;
     list.values = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     while (list.values.size() < 20000) {
         std::uint32_t bits = random();
@@ -46,14 +46,14 @@ TEST(XmlTextTest, EveryFloatReadsBackBitForBitAndNonFiniteOnesHaveNames) {
     }
     std::string text = XmlText::Write(list, "floats");
     EXPECT_NE(text.find("<item>INF</item>\n    <item>-INF</item>"), std::string::npos);
-    FloatList copy;
+    XmlFloatList copy;
     ASSERT_TRUE(XmlText::Read(text, copy));
     ASSERT_EQ(copy.values.size(), list.values.size());
     for (size_t i = 0; i < list.values.size(); ++i) {
         ASSERT_TRUE(SameBits(copy.values[i], list.values[i])) << i << ": " << list.values[i];
     }
 
-    FloatList nan;
+    XmlFloatList nan;
     nan.values = {std::nanf("")};
     ASSERT_TRUE(XmlText::Read(XmlText::Write(nan, "floats"), copy));
     ASSERT_EQ(copy.values.size(), 1u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -204,4 +206,98 @@ TEST_F(UiScene, ButtonCallsListenersOnlyWhenItCan) {
     shopButton->OnClick.Unsubscribe(token);
     EXPECT_TRUE(shopButton->Click());  // clickable, nobody listening
     EXPECT_EQ(clicks, 1);
+}
+
+// A list 1000 units tall at the bottom of the screen holding five rows that each want 400 units
+// (100 at the least), each row a button: 2000 units of rows in a view half as tall.
+class ScrollingList : public UiScene {
+protected:
+    ScrollingList() {
+        auto element = [this](const std::string& name, GameObject& parent) {
+            return MakeElement(name.c_str(), parent, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 1000});
+        };
+        view = element("View", hud->GetGameObject());
+        group = view->AddComponent<VerticalLayoutGroup>();
+        scroll = view->AddComponent<ScrollRect>();
+        for (int i = 0; i < 5; ++i) {
+            GameObject* row = element("Row" + std::to_string(i), *view);
+            LayoutElement* size = row->AddComponent<LayoutElement>();
+            size->SetPreferredHeight(400);
+            size->SetMinHeight(100);
+            row->AddComponent<Image>();
+            rows.push_back(row->AddComponent<Button>());
+        }
+    }
+    Rect RowRect(int i) {
+        return rows[static_cast<size_t>(i)]->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+    }
+
+    GameObject* view = nullptr;
+    VerticalLayoutGroup* group = nullptr;
+    ScrollRect* scroll = nullptr;
+    std::vector<Button*> rows;
+};
+
+TEST_F(ScrollingList, RowsKeepTheirHeightsAndTheColumnMovesByTheClampedOffset) {
+    // Without scrolling the column is squeezed into the view.
+    scroll->SetEnabled(false);
+    EXPECT_FLOAT_EQ(RowRect(0).height, 200);
+    scroll->SetEnabled(true);
+    EXPECT_FLOAT_EQ(scroll->Overflow(), 1000);
+    struct Case {
+        float asked, offset;
+    };
+    for (Case c : {Case{0, 0}, Case{300, 300}, Case{5000, 1000}, Case{-20, 0}}) {
+        scroll->SetOffset(c.asked);
+        EXPECT_FLOAT_EQ(scroll->Offset(), c.offset) << c.asked;
+        EXPECT_FLOAT_EQ(RowRect(0).height, 400);
+        EXPECT_FLOAT_EQ(RowRect(0).YMax(), 1000 + c.offset) << "the first row's top";
+        EXPECT_FLOAT_EQ(RowRect(4).YMin(), -1000 + c.offset) << "the last row's foot";
+        EXPECT_EQ(scroll->MoreAbove(), c.offset > 0);
+        EXPECT_EQ(scroll->MoreBelow(), c.offset < 1000);
+    }
+    // Fewer rows reach less far: an offset kept from before is cut to the new column.
+    scroll->SetOffset(1000);
+    rows[3]->GetGameObject().SetActive(false);
+    rows[4]->GetGameObject().SetActive(false);
+    EXPECT_FLOAT_EQ(scroll->Overflow(), 200);
+    EXPECT_FLOAT_EQ(scroll->Offset(), 200);
+    EXPECT_FLOAT_EQ(RowRect(2).YMin(), 0) << "the last row shown at the view's foot";
+    scroll->ScrollBy(-50);
+    EXPECT_FLOAT_EQ(scroll->Offset(), 150);
+}
+
+TEST_F(ScrollingList, RowsOutsideTheViewAreNeitherShownNorHit) {
+    scroll->SetOffset(200);  // row 0 half above the view, rows 3 and 4 below it
+    std::map<std::string, bool> visible;
+    CanvasWalker::Walk(*hud, [&](const UiNode& n) {
+        visible[n.object->Name()] = n.Visible();
+        return true;
+    });
+    EXPECT_TRUE(visible["View"]);
+    EXPECT_TRUE(visible["Row0"]);
+    EXPECT_TRUE(visible["Row2"]);
+    EXPECT_FALSE(visible["Row3"]);
+    EXPECT_FALSE(visible["Row4"]);
+    struct Case {
+        Vector2 point;
+        Button* button;
+    };
+    const Case cases[] = {
+        {{500, 900}, rows[0]},  // the part of row 0 inside the view
+        {{500, 1100}, nullptr},      // the part above it: over the view's top
+        {{500, 100}, rows[2]},
+    };
+    for (const Case& c : cases) {
+        UiHit hit = UiRaycaster::Raycast(h.GetScene(), c.point);
+        EXPECT_EQ(hit.button, c.button) << c.point.y;
+        EXPECT_EQ(hit.scroll, c.button ? scroll : nullptr) << c.point.y;
+    }
+    // Between rows the view itself catches the pointer, to be dragged there too.
+    group->SetSpacing(40);
+    scroll->SetOffset(0);
+    UiHit gap = UiRaycaster::Raycast(h.GetScene(), {500, 580});
+    EXPECT_EQ(gap.object, view);
+    EXPECT_EQ(gap.scroll, scroll);
+    EXPECT_EQ(gap.button, nullptr);
 }

@@ -15,10 +15,10 @@ using namespace magicshop::transfer_test;
 
 namespace {
 
-constexpr float kFrame = 0.01f;
+constexpr float kSendFrame = 0.01f;
 
 struct Sending {
-    TransferScene s{kFrame};
+    TransferScene s{kSendFrame};
     FakeReceiver receiver{s.GetScene(), {ResourceType("Potion")}};
     SendResourcesHelper helper{s.host, Cadence(0.5f, 0.05f, 0.2f), s.items};
 
@@ -75,7 +75,7 @@ TEST(SendResourcesHelper, EveryPassWithRoomCountsEvenWhenNoItemMatched) {
     ASSERT_EQ(a.receiver.got.size(), 1u);
     EXPECT_EQ(a.receiver.got[0].Get(), potion);
     // Sent at the third pass (0.85 s), not at 1.0 s as it would be had the empty passes not counted.
-    EXPECT_NEAR(a.receiver.times[0], 0.85, 2 * kFrame + 1e-6);
+    EXPECT_NEAR(a.receiver.times[0], 0.85, 2 * kSendFrame + 1e-6);
     ASSERT_EQ(a.s.items->size(), 1u) << "the herb stays";
 }
 
@@ -91,7 +91,7 @@ TEST(SendResourcesHelper, PassesWithoutRoomDoNotCount) {
     a.Own("Potion");
     a.s.harness.StepSeconds(0.8);  // 1.5, then the wait after one pass: 0.45 → 1.95
     ASSERT_EQ(a.receiver.times.size(), 2u);
-    EXPECT_NEAR(a.receiver.times[1] - a.receiver.times[0], 0.45, kFrame + 1e-6);
+    EXPECT_NEAR(a.receiver.times[1] - a.receiver.times[0], 0.45, kSendFrame + 1e-6);
 }
 
 TEST(SendResourcesHelper, OneSendHandsOverTheFoundItemBetweenItsTwoEvents) {
