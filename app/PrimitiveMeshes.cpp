@@ -1,13 +1,50 @@
 #include "app/PrimitiveMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
 
 namespace magicshop::app {
 namespace {
 
 using engine::PrimitiveShape;
+
+// Gives every triangle a last vertex of its own carrying the face normal: a vertex not yet last
+// in another triangle is taken where a corner has one (the corners are turned, which keeps the
+// winding), else the last corner is copied. A closed mesh ends with about one vertex a triangle.
+MeshData WithFaceNormals(MeshData mesh) {
+    const size_t original = mesh.VertexCount();
+    std::vector<bool> taken(original, false);
+    mesh.normals.assign(mesh.positions.size(), 0.0f);
+    auto at = [&mesh](std::uint32_t i) {
+        return engine::Vector3{mesh.positions[i * 3], mesh.positions[i * 3 + 1], mesh.positions[i * 3 + 2]};
+    };
+    for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
+        std::uint32_t* corner = &mesh.indices[t * 3];
+        int own = -1;
+        for (int k = 2; k >= 0 && own < 0; --k)
+            if (!taken[corner[k]]) own = k;
+        if (own < 0) {
+            const engine::Vector3 p = at(corner[2]);
+            mesh.positions.insert(mesh.positions.end(), {p.x, p.y, p.z});
+            mesh.normals.insert(mesh.normals.end(), {0, 0, 0});
+            taken.push_back(false);
+            corner[2] = static_cast<std::uint32_t>(mesh.VertexCount() - 1);
+            own = 2;
+        }
+        std::rotate(corner, corner + own + 1, corner + 3);  // the own vertex last
+        taken[corner[2]] = true;
+        const engine::Vector3 n =
+            engine::Vector3::Cross(at(corner[1]) - at(corner[0]), at(corner[2]) - at(corner[0])).Normalized();
+        const size_t last = corner[2] * 3;
+        mesh.normals[last] = n.x;
+        mesh.normals[last + 1] = n.y;
+        mesh.normals[last + 2] = n.z;
+    }
+    return mesh;
+}
 
 class MeshBuilder {
 public:
@@ -54,7 +91,7 @@ public:
             Quad(l0, l1, u1, u0);
         }
     }
-    MeshData Take() { return std::move(mesh_); }
+    MeshData Take() { return WithFaceNormals(std::move(mesh_)); }
 
 private:
     MeshData mesh_;
@@ -75,21 +112,21 @@ MeshData Box() {
     return b.Take();
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
     MeshBuilder b;
-    std::uint32_t bottom = b.Ring(0.5f, -0.5f, kRoundSegments);
-    std::uint32_t top = b.Ring(0.5f, 0.5f, kRoundSegments);
-    b.Wall(bottom, top, kRoundSegments);
-    b.Cap(top, kRoundSegments, 0.5f, true);
-    b.Cap(bottom, kRoundSegments, -0.5f, false);
+    std::uint32_t bottom = b.Ring(0.5f, -0.5f, segments);
+    std::uint32_t top = b.Ring(0.5f, 0.5f, segments);
+    b.Wall(bottom, top, segments);
+    b.Cap(top, segments, 0.5f, true);
+    b.Cap(bottom, segments, -0.5f, false);
     return b.Take();
 }
 
 // A sphere of radius r whose upper half is raised by `stretch` and lower half lowered by it: a
 // sphere for 0, a capsule's outline otherwise.
-MeshData RoundBody(float r, float stretch) {
+MeshData RoundBody(float r, float stretch, int segments) {
     MeshBuilder b;
-    const int stacks = kRoundSegments / 2;
+    const int stacks = segments / 2;
     std::uint32_t bottomPole = b.Vertex(0, -r - stretch, 0);
     std::vector<std::uint32_t> rings;
     for (int s = 1; s < stacks; ++s) {
@@ -100,59 +137,61 @@ MeshData RoundBody(float r, float stretch) {
         float shift = s < stacks / 2 ? -stretch : (s > stacks / 2 ? stretch : 0);
         if (s == stacks / 2 && stretch > 0) {
             // The equator is doubled into the capsule's straight middle.
-            rings.push_back(b.Ring(ringRadius, y - stretch, kRoundSegments));
-            rings.push_back(b.Ring(ringRadius, y + stretch, kRoundSegments));
+            rings.push_back(b.Ring(ringRadius, y - stretch, segments));
+            rings.push_back(b.Ring(ringRadius, y + stretch, segments));
         } else {
-            rings.push_back(b.Ring(ringRadius, y + shift, kRoundSegments));
+            rings.push_back(b.Ring(ringRadius, y + shift, segments));
         }
     }
     std::uint32_t topPole = b.Vertex(0, r + stretch, 0);
-    for (size_t i = 0; i + 1 < rings.size(); ++i) b.Wall(rings[i], rings[i + 1], kRoundSegments);
-    for (int i = 0; i < kRoundSegments; ++i) {
+    for (size_t i = 0; i + 1 < rings.size(); ++i) b.Wall(rings[i], rings[i + 1], segments);
+    for (int i = 0; i < segments; ++i) {
         std::uint32_t a = rings.front() + static_cast<std::uint32_t>(i);
-        std::uint32_t c = rings.front() + static_cast<std::uint32_t>((i + 1) % kRoundSegments);
+        std::uint32_t c = rings.front() + static_cast<std::uint32_t>((i + 1) % segments);
         b.Triangle(bottomPole, c, a);
         std::uint32_t d = rings.back() + static_cast<std::uint32_t>(i);
-        std::uint32_t e = rings.back() + static_cast<std::uint32_t>((i + 1) % kRoundSegments);
+        std::uint32_t e = rings.back() + static_cast<std::uint32_t>((i + 1) % segments);
         b.Triangle(topPole, d, e);
     }
     return b.Take();
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
     MeshBuilder b;
-    std::uint32_t base = b.Ring(0.5f, -0.5f, kRoundSegments);
+    std::uint32_t base = b.Ring(0.5f, -0.5f, segments);
     std::uint32_t tip = b.Vertex(0, 0.5f, 0);
-    for (int i = 0; i < kRoundSegments; ++i)
+    for (int i = 0; i < segments; ++i)
         b.Triangle(base + static_cast<std::uint32_t>(i),
-                   base + static_cast<std::uint32_t>((i + 1) % kRoundSegments), tip);
-    b.Cap(base, kRoundSegments, -0.5f, false);
+                   base + static_cast<std::uint32_t>((i + 1) % segments), tip);
+    b.Cap(base, segments, -0.5f, false);
     return b.Take();
 }
 
-MeshData Disc() {
+MeshData Disc(int segments) {
     MeshBuilder b;
-    std::uint32_t ring = b.Ring(0.5f, 0, kRoundSegments * 2);
-    b.Cap(ring, kRoundSegments * 2, 0, true);
+    std::uint32_t ring = b.Ring(0.5f, 0, segments * 2);
+    b.Cap(ring, segments * 2, 0, true);
     return b.Take();
 }
 
 }  // namespace
 
-MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
+MeshData BuildPrimitiveMesh(PrimitiveShape shape, int segments) {
+    // A multiple of four keeps the sphere's equator and its widest points on the axes.
+    segments = std::max(4, (segments + 3) / 4 * 4);
     switch (shape) {
         case PrimitiveShape::Box:
             return Box();
         case PrimitiveShape::Cylinder:
-            return Cylinder();
+            return Cylinder(segments);
         case PrimitiveShape::Sphere:
-            return RoundBody(0.5f, 0);
+            return RoundBody(0.5f, 0, segments);
         case PrimitiveShape::Capsule:
-            return RoundBody(0.5f, 0.5f);
+            return RoundBody(0.5f, 0.5f, segments);
         case PrimitiveShape::Cone:
-            return Cone();
+            return Cone(segments);
         case PrimitiveShape::Disc:
-            return Disc();
+            return Disc(segments);
     }
     return Box();
 }

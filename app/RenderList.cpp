@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/math/Mathf.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/PrimitiveRenderer.h"
 #include "engine/render/ProceduralWalk.h"
@@ -51,6 +52,41 @@ glm::mat4 WalkPose(const engine::ProceduralWalk& walk) {
 void RenderList::Clear() {
     for (auto& pass : batches_)
         for (auto& batch : pass) batch.clear();
+    for (auto& pass : levels_)
+        for (auto& shape : pass)
+            for (auto& level : shape) level.clear();
+    for (auto& pass : levelEnds_)
+        for (auto& ends : pass) ends.fill(0);
+}
+
+int RenderList::DetailFor(float pixelRadius) {
+    // Coarsest first: the first level whose facets (the circle's length over its segments) fit.
+    for (int level = kDetailLevels - 1; level > 0; --level)
+        if (2 * engine::Mathf::PI * pixelRadius <= kFacetPixels * static_cast<float>(kDetailSegments[level]))
+            return level;
+    return 0;
+}
+
+std::span<const ShapeInstance> RenderList::DetailBatch(RenderPass pass, engine::PrimitiveShape shape,
+                                                       int level) const {
+    const auto& batch = Batch(pass, shape);
+    const auto& ends = levelEnds_[static_cast<size_t>(pass)][static_cast<size_t>(shape)];
+    if (level < 0 || level >= kDetailLevels) return {};
+    const size_t begin = level == 0 ? 0 : ends[static_cast<size_t>(level - 1)];
+    const size_t end = ends[static_cast<size_t>(level)];
+    return std::span<const ShapeInstance>(batch).subspan(begin, end - begin);
+}
+
+void RenderList::JoinDetailLevels() {
+    for (size_t pass = 0; pass < batches_.size(); ++pass)
+        for (size_t shape = 0; shape < batches_[pass].size(); ++shape) {
+            auto& batch = batches_[pass][shape];
+            for (size_t level = 0; level < kDetailLevels; ++level) {
+                const auto& part = levels_[pass][shape][level];
+                batch.insert(batch.end(), part.begin(), part.end());
+                levelEnds_[pass][shape][level] = batch.size();
+            }
+        }
 }
 
 size_t RenderList::Count(RenderPass pass) const {
@@ -59,26 +95,41 @@ size_t RenderList::Count(RenderPass pass) const {
     return n;
 }
 
-void RenderList::Add(RenderPass pass, engine::PrimitiveShape shape, const ShapeInstance& instance) {
+void RenderList::Add(RenderPass pass, engine::PrimitiveShape shape, ShapeInstance instance) {
+    auto& m = instance.model;
+    const glm::mat3 axes(m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]);
+    if (glm::determinant(axes) < 0)
+        for (int row = 0; row < 3; ++row) m[static_cast<size_t>(row)] = -m[static_cast<size_t>(row)];
+    int level = 0;
     if (culling_) {
-        const auto& m = instance.model;
         // Every unit shape lies within 1 of its centre (the capsule reaches exactly 1); the
         // longest axis of the model scales that sphere.
-        auto axis = [&m](int c) { return m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]; };
-        const float radius = std::sqrt(std::max({axis(0), axis(1), axis(2)}));
+        auto axis = [&axes](int c) { return glm::length(axes[c]); };
+        const float radius = std::max({axis(0), axis(1), axis(2)});
         for (const auto& p : planes_)
             if (p[0] * m[12] + p[1] * m[13] + p[2] * m[14] + p[3] < -radius) {
                 ++culled_;
                 return;
             }
+        if (shape != engine::PrimitiveShape::Box && pixelsAtUnitDepth_ > 0) {
+            // The round part has radius 0.5 across the shape's x and z; it is sized where the
+            // bounding sphere comes nearest the camera, so nothing is coarser than its nearest part.
+            const float w = depthRow_[0] * m[12] + depthRow_[1] * m[13] + depthRow_[2] * m[14] + depthRow_[3];
+            const float nearest = w - radius * depthPerUnit_;
+            const float round = 0.5f * std::max(axis(0), axis(2));
+            if (nearest > 1e-3f) level = DetailFor(round * pixelsAtUnitDepth_ / nearest);
+        }
     }
-    MutableBatch(pass, shape).push_back(instance);
+    levels_[static_cast<size_t>(pass)][static_cast<size_t>(shape)][static_cast<size_t>(level)].push_back(
+        instance);
 }
 
-void RenderList::Build(const engine::Scene& scene, const std::array<float, 16>* viewProjection) {
+void RenderList::Build(const engine::Scene& scene, const std::array<float, 16>* viewProjection,
+                       float viewportHeight) {
     Clear();
     culled_ = 0;
     culling_ = viewProjection != nullptr;
+    pixelsAtUnitDepth_ = 0;
     if (culling_) {
         // The planes of a view-projection matrix are sums and differences of its rows.
         const glm::mat4 vp = ToGlm(*viewProjection);
@@ -90,6 +141,11 @@ void RenderList::Build(const engine::Scene& scene, const std::array<float, 16>* 
             const glm::vec4 n = length > 0 ? planes[i] / length : planes[i];
             planes_[static_cast<size_t>(i)] = {n.x, n.y, n.z, n.w};
         }
+        // Clip y over clip w spans 2 across the viewport, so a length l at clip w covers
+        // l x |y row| / w x height / 2 pixels (an orthographic camera has w = 1 everywhere).
+        depthRow_ = {row[3].x, row[3].y, row[3].z, row[3].w};
+        depthPerUnit_ = glm::length(glm::vec3(row[3]));
+        if (viewportHeight > 0) pixelsAtUnitDepth_ = glm::length(glm::vec3(row[1])) * viewportHeight / 2;
     }
     for (engine::PrimitiveRenderer* r : scene.FindObjectsOfType<engine::PrimitiveRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
@@ -117,9 +173,14 @@ void RenderList::Build(const engine::Scene& scene, const std::array<float, 16>* 
             engine::Vector3 at = effect->WorldPosition(p);
             glm::mat4 m = glm::translate(glm::mat4(1), {at.x, at.y, at.z}) *
                           glm::scale(glm::mat4(1), glm::vec3(p.size));
-            Add(RenderPass::Unlit, engine::PrimitiveShape::Sphere, {FromGlm(m), p.color});
+            // Only the near faces of a particle are drawn: with the alpha of two layers it comes
+            // out as it did when its far faces were blended too.
+            engine::Color color = p.color;
+            color.a = 1 - (1 - color.a) * (1 - color.a);
+            Add(RenderPass::Unlit, engine::PrimitiveShape::Sphere, {FromGlm(m), color});
         }
     }
+    JoinDetailLevels();
 }
 
 }  // namespace magicshop::app

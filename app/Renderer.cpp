@@ -12,6 +12,10 @@
 namespace magicshop::app {
 namespace {
 
+// Flat shading, lit once a face: the last vertex of each triangle carries the face's normal (see
+// MeshData), taken into the world by the cofactors of the model's axes (right under uneven
+// scales; only its direction counts) and turned to face the camera, so the far side of an open
+// disc is lit as its near side. The colour is then handed to every pixel of the face unchanged.
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 model0;
@@ -19,36 +23,34 @@ layout(location = 2) in vec4 model1;
 layout(location = 3) in vec4 model2;
 layout(location = 4) in vec4 model3;
 layout(location = 5) in vec4 color;
+layout(location = 6) in vec3 faceNormal;
 uniform mat4 viewProjection;
-out vec3 worldPosition;
-out vec4 baseColor;
-void main() {
-    vec4 world = mat4(model0, model1, model2, model3) * vec4(position, 1.0);
-    worldPosition = world.xyz;
-    baseColor = color;
-    gl_Position = viewProjection * world;
-}
-)";
-
-// Flat shading: the face normal comes from the screen-space slopes of the world position, so
-// every triangle is one colour and the meshes need no normals. It is turned to face the camera.
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 worldPosition;
-in vec4 baseColor;
 uniform vec3 cameraPosition;
 uniform vec3 toLight;
 uniform float ambient;
 uniform float diffuse;
 uniform int lit;
-out vec4 fragColor;
+flat out vec4 faceColor;
 void main() {
+    vec4 world = mat4(model0, model1, model2, model3) * vec4(position, 1.0);
+    gl_Position = viewProjection * world;
     float light = 1.0;
     if (lit != 0) {
-        vec3 n = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
-        if (dot(n, cameraPosition - worldPosition) < 0.0) n = -n;
+        mat3 normalMatrix = mat3(cross(model1.xyz, model2.xyz), cross(model2.xyz, model0.xyz),
+                                 cross(model0.xyz, model1.xyz));
+        vec3 n = normalize(normalMatrix * faceNormal);
+        if (dot(n, cameraPosition - world.xyz) < 0.0) n = -n;
         light = ambient + diffuse * max(dot(n, toLight), 0.0);
     }
-    fragColor = vec4(min(baseColor.rgb * light, vec3(1.0)), baseColor.a);
+    faceColor = vec4(min(color.rgb * light, vec3(1.0)), color.a);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+flat in vec4 faceColor;
+out vec4 fragColor;
+void main() {
+    fragColor = faceColor;
 }
 )";
 
@@ -100,40 +102,50 @@ bool Renderer::Init(std::string& error) {
     lit_ = glGetUniformLocation(program_, "lit");
 
     glGenBuffers(1, &instanceBuffer_);
-    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
-        MeshData data = BuildPrimitiveMesh(static_cast<engine::PrimitiveShape>(s));
-        GpuMesh& mesh = meshes_[static_cast<size_t>(s)];
-        glGenVertexArrays(1, &mesh.vao);
-        glBindVertexArray(mesh.vao);
-        glGenBuffers(1, &mesh.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.positions.size() * sizeof(float)),
-                     data.positions.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-        glGenBuffers(1, &mesh.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        mesh.indexCount = static_cast<int>(data.indices.size());
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
+        for (int level = 0; level < kDetailLevels; ++level) {
+            MeshData data = BuildPrimitiveMesh(static_cast<engine::PrimitiveShape>(s),
+                                               kDetailSegments[static_cast<size_t>(level)]);
+            GpuMesh& mesh = meshes_[static_cast<size_t>(s)][static_cast<size_t>(level)];
+            glGenVertexArrays(1, &mesh.vao);
+            glBindVertexArray(mesh.vao);
+            glGenBuffers(1, &mesh.vertices);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.positions.size() * sizeof(float)),
+                         data.positions.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+            glGenBuffers(1, &mesh.normals);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.normals);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.normals.size() * sizeof(float)),
+                         data.normals.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(6);
+            glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+            glGenBuffers(1, &mesh.indices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            mesh.indexCount = static_cast<int>(data.indices.size());
 
-        // Per-instance model matrix (four columns) and colour, all from the one instance buffer.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const GLsizei stride = sizeof(ShapeInstance);
-        for (int column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(static_cast<GLuint>(1 + column));
-            glVertexAttribPointer(
-                static_cast<GLuint>(1 + column), 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<const void*>(offsetof(ShapeInstance, model) + column * 4 * sizeof(float)));
-            glVertexAttribDivisor(static_cast<GLuint>(1 + column), 1);
+            // Per-instance model matrix (four columns) and colour, all from the one instance buffer.
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            const GLsizei stride = sizeof(ShapeInstance);
+            for (int column = 0; column < 4; ++column) {
+                glEnableVertexAttribArray(static_cast<GLuint>(1 + column));
+                glVertexAttribPointer(
+                    static_cast<GLuint>(1 + column), 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<const void*>(offsetof(ShapeInstance, model) + column * 4 * sizeof(float)));
+                glVertexAttribDivisor(static_cast<GLuint>(1 + column), 1);
+            }
+            glEnableVertexAttribArray(5);
+            glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(ShapeInstance, color)));
+            glVertexAttribDivisor(5, 1);
         }
-        glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(ShapeInstance, color)));
-        glVertexAttribDivisor(5, 1);
-    }
     glBindVertexArray(0);
+    // The face's own vertex is its last (the default convention, stated here as the meshes rely on it).
+    glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(status) + " while preparing the meshes";
@@ -143,18 +155,26 @@ bool Renderer::Init(std::string& error) {
 }
 
 void Renderer::Release() {
-    for (GpuMesh& mesh : meshes_) {
-        if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
-        if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
-        if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
-        mesh = {};
-    }
+    for (auto& levels : meshes_)
+        for (GpuMesh& mesh : levels) {
+            if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+            if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
+            if (mesh.normals) glDeleteBuffers(1, &mesh.normals);
+            if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
+            mesh = {};
+        }
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (program_) glDeleteProgram(program_);
     instanceBuffer_ = program_ = 0;
 }
 
-void Renderer::DrawBatch(const GpuMesh& mesh, const std::vector<ShapeInstance>& instances) {
+void Renderer::DrawBatches(RenderPass pass, engine::PrimitiveShape shape) {
+    for (int level = 0; level < kDetailLevels; ++level)
+        DrawBatch(meshes_[static_cast<size_t>(shape)][static_cast<size_t>(level)],
+                  list_.DetailBatch(pass, shape, level));
+}
+
+void Renderer::DrawBatch(const GpuMesh& mesh, std::span<const ShapeInstance> instances) {
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // A fresh store per batch: the driver need not wait for the previous batch to finish reading.
@@ -177,7 +197,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
     glm::mat4 viewProjection = projection * view;
     std::array<float, 16> cullBy;
     std::copy(glm::value_ptr(viewProjection), glm::value_ptr(viewProjection) + 16, cullBy.begin());
-    list_.Build(scene, &cullBy);
+    list_.Build(scene, &cullBy, static_cast<float>(height));
     engine::Vector3 eye = camera->GetTransform().Position();
     engine::Vector3 toLight = Lighting::ToLight();
 
@@ -188,29 +208,44 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
     glUniform1f(ambient_, Lighting::kAmbient);
     glUniform1f(diffuse_, Lighting::kDiffuse);
 
-    // The camera's frame is left-handed, so winding flips between files and screen; faces are
-    // drawn from both sides rather than culled.
-    glDisable(GL_CULL_FACE);
+    // Solid shapes are closed, so the faces turned away from the camera are hidden behind the
+    // near ones and are not drawn. The camera's frame is left-handed, so the winding of a face
+    // that looks at the camera depends on the handedness of the view-projection (mirrored models
+    // were turned back by the render list). The flat disc is open and keeps both faces.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glUniform1i(lit_, 1);
-    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
-        DrawBatch(meshes_[static_cast<size_t>(s)],
-                  list_.Batch(RenderPass::Opaque, static_cast<engine::PrimitiveShape>(s)));
+    glFrontFace(glm::determinant(viewProjection) > 0 ? GL_CW : GL_CCW);
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
+        const auto shape = static_cast<engine::PrimitiveShape>(s);
+        if (shape == engine::PrimitiveShape::Disc)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        DrawBatches(RenderPass::Opaque, shape);
+    }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUniform1i(lit_, 0);
-    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
-        DrawBatch(meshes_[static_cast<size_t>(s)],
-                  list_.Batch(RenderPass::Unlit, static_cast<engine::PrimitiveShape>(s)));
+    // Particles (closed spheres) show their near faces only, their alpha made up for it by the
+    // render list; the shadows are open discs.
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
+        const auto shape = static_cast<engine::PrimitiveShape>(s);
+        if (shape == engine::PrimitiveShape::Disc)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        DrawBatches(RenderPass::Unlit, shape);
+    }
+    // See-through shapes show their far side through the near one.
+    glDisable(GL_CULL_FACE);
     glUniform1i(lit_, 1);
     for (int s = 0; s < engine::kPrimitiveShapeCount; ++s)
-        DrawBatch(meshes_[static_cast<size_t>(s)],
-                  list_.Batch(RenderPass::Transparent, static_cast<engine::PrimitiveShape>(s)));
+        DrawBatches(RenderPass::Transparent, static_cast<engine::PrimitiveShape>(s));
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

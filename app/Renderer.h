@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <string>
 
 #include "app/RenderList.h"
@@ -12,9 +13,9 @@ class Scene;
 namespace magicshop::app {
 
 // Draws the world through the scene's main camera with OpenGL 3.3 core: the unit shapes as
-// instanced flat-shaded meshes under one directional light (Lighting), then the round ground
-// shadows and the particles blended on top, then see-through shapes. Needs a current GL context
-// for its whole life.
+// instanced flat-shaded meshes under one directional light (Lighting), round ones at the detail
+// their size on screen needs (RenderList), then the round ground shadows and the particles
+// blended on top, then see-through shapes. Needs a current GL context for its whole life.
 class Renderer {
 public:
     Renderer() = default;
@@ -34,14 +35,16 @@ public:
 
 private:
     struct GpuMesh {
-        unsigned vao = 0, vertices = 0, indices = 0;
+        unsigned vao = 0, vertices = 0, normals = 0, indices = 0;
         int indexCount = 0;
     };
-    void DrawBatch(const GpuMesh& mesh, const std::vector<ShapeInstance>& instances);
+    // Draws every detail level of a pass and shape.
+    void DrawBatches(RenderPass pass, engine::PrimitiveShape shape);
+    void DrawBatch(const GpuMesh& mesh, std::span<const ShapeInstance> instances);
     void Release();
 
     RenderList list_;
-    std::array<GpuMesh, engine::kPrimitiveShapeCount> meshes_{};
+    std::array<std::array<GpuMesh, kDetailLevels>, engine::kPrimitiveShapeCount> meshes_{};
     unsigned program_ = 0;
     unsigned instanceBuffer_ = 0;
     int viewProjection_ = -1, cameraPosition_ = -1, toLight_ = -1, ambient_ = -1, diffuse_ = -1, lit_ = -1;

@@ -280,6 +280,10 @@ public:
     // The current state drawn into the back buffer (not shown).
     void Draw() {
         renderer_.Draw(session_.GetScene(), width_, height_);
+        // The world is handed on before the interface is built: a software rasteriser (Mesa's
+        // llvmpipe) then draws it on its own threads meanwhile instead of after the whole frame
+        // is in; a graphics card merely gets the commands sooner.
+        glFlush();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();

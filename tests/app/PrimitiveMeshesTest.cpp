@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "app/PrimitiveMeshes.h"
 #include "engine/math/Vector3.h"
@@ -23,11 +26,13 @@ struct Extent {
     bool closed;  // a solid, as opposed to the flat disc
 };
 
-class PrimitiveMeshes : public ::testing::TestWithParam<Extent> {};
+// Each shape at each detail level the renderer draws it at.
+class PrimitiveMeshes : public ::testing::TestWithParam<std::tuple<Extent, int>> {};
 
 TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
-    const Extent& e = GetParam();
-    MeshData mesh = BuildPrimitiveMesh(e.shape);
+    const Extent& e = std::get<0>(GetParam());
+    const int segments = std::get<1>(GetParam());
+    MeshData mesh = BuildPrimitiveMesh(e.shape, segments);
     ASSERT_GT(mesh.TriangleCount(), 0u);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
@@ -41,7 +46,15 @@ TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
         EXPECT_NEAR(hi[axis], e.max[axis], 1e-5f) << "axis " << axis;
     }
 
-    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+    // Corners are compared by place: a vertex may be copied so that each face has one of its own.
+    auto place = [&mesh](std::uint32_t i) {
+        Vector3 v = VertexAt(mesh, i);
+        return std::tuple{std::lround(v.x * 1e4f), std::lround(v.y * 1e4f), std::lround(v.z * 1e4f)};
+    };
+    using Place = decltype(place(0));
+    std::map<std::pair<Place, Place>, int> edges;
+    std::set<std::uint32_t> lastVertices;
     Vector3 centre = (e.min + e.max) * 0.5f;
     for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
         std::uint32_t a = mesh.indices[t * 3], b = mesh.indices[t * 3 + 1], c = mesh.indices[t * 3 + 2];
@@ -53,7 +66,11 @@ TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
         Vector3 outward = (pa + pb + pc) / 3 - centre;
         if (!e.closed) outward = {0, 1, 0};
         EXPECT_GT(Vector3::Dot(normal, outward), 0) << "triangle " << t << " faces inwards";
-        for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, a}}) ++edges[{p, q}];
+        // The last vertex is the face's own and carries its normal, for lighting once a face.
+        EXPECT_TRUE(lastVertices.insert(c).second) << "triangle " << t << " shares its last vertex";
+        const Vector3 carried{mesh.normals[c * 3], mesh.normals[c * 3 + 1], mesh.normals[c * 3 + 2]};
+        EXPECT_NEAR(Vector3::Dot(carried, normal.Normalized()), 1, 1e-4f) << "triangle " << t;
+        for (auto [p, q] : {std::pair{a, b}, {b, c}, {c, a}}) ++edges[{place(p), place(q)}];
     }
     if (e.closed) {
         // Watertight: every edge is used once in each direction.
@@ -66,11 +83,30 @@ TEST_P(PrimitiveMeshes, FillTheirUnitShapeWithOutwardFaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PrimitiveMeshes,
-    ::testing::Values(Extent{PrimitiveShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
-                      Extent{PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-                      Extent{PrimitiveShape::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}));
+    ::testing::Combine(
+        ::testing::Values(Extent{PrimitiveShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
+                          Extent{PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+                          Extent{PrimitiveShape::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
+        ::testing::ValuesIn(magicshop::app::kDetailSegments)));
+
+// Coarser levels have fewer triangles; the box has no round part and is the same at every level.
+TEST(PrimitiveMeshDetail, CoarserLevelsHaveFewerTriangles) {
+    for (PrimitiveShape shape : {PrimitiveShape::Cylinder, PrimitiveShape::Sphere, PrimitiveShape::Capsule,
+                                 PrimitiveShape::Cone, PrimitiveShape::Disc}) {
+        size_t previous = SIZE_MAX;
+        for (int segments : magicshop::app::kDetailSegments) {
+            const size_t triangles = BuildPrimitiveMesh(shape, segments).TriangleCount();
+            EXPECT_LT(triangles, previous) << "shape " << static_cast<int>(shape) << " at " << segments;
+            previous = triangles;
+        }
+    }
+    EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Box, 8).TriangleCount(), 12u);
+    // A count that is no multiple of four is rounded up, so the sphere keeps its equator.
+    EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Sphere, 10).TriangleCount(),
+              BuildPrimitiveMesh(PrimitiveShape::Sphere, 12).TriangleCount());
+}
 
 }  // namespace

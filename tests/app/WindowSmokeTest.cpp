@@ -175,6 +175,58 @@ TEST_F(AppTest, WindowUnderXvfbShowsTheShopFloorAndThePlayer) {
     EXPECT_GT(colours.size(), 50u) << "a picture, not a blank";
 }
 
+// Two tall towers seen from straight above, one of them mirrored (negative x scale): each shows
+// its lit top and nothing else. Drawing the far faces instead would show the floor of the tower
+// through its walls, a small square far down in a frame of sides; a wrong light would miss the
+// top's colour.
+TEST_F(AppTest, SolidShapesShowTheirNearFacesLitOnceAFace) {
+    Xvfb server;
+    std::string why;
+    if (!server.Start(why)) {
+        if (std::getenv("MAGICSHOP_REQUIRE_XVFB") != nullptr) FAIL() << why;
+        GTEST_SKIP() << "window test skipped: " << why;
+    }
+    const std::string level = WriteText("towers.json", R"({"objects": [
+      {"id": 1, "name": "Main Camera", "tag": "MainCamera",
+       "transform": {"position": {"x": 0, "y": 8, "z": 0}, "rotation": {"x": 90, "y": 0, "z": 0}},
+       "components": [{"type": "Camera", "id": 2,
+                       "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 100}}]},
+      {"id": 3, "name": "Tower", "transform": {"position": {"x": -1.1, "y": 2, "z": 0}, "scale": {"x": 1, "y": 4, "z": 1}},
+       "components": [{"type": "PrimitiveRenderer", "id": 4,
+                       "fields": {"primitive": "Box", "color": {"r": 0.3, "g": 0.6, "b": 0.9, "a": 1}}}]},
+      {"id": 5, "name": "Mirrored", "transform": {"position": {"x": 1.1, "y": 2, "z": 0}, "scale": {"x": -1, "y": 4, "z": 1}},
+       "components": [{"type": "PrimitiveRenderer", "id": 6,
+                       "fields": {"primitive": "Box", "color": {"r": 0.3, "g": 0.6, "b": 0.9, "a": 1}}}]}
+    ]})");
+    const std::string shot = (dir / "towers.png").string();
+    app_test::ProcessResult r =
+        Run({"--level", level, "--frames", "3", "--width", "200", "--height", "200", "--data-dir", DataDir(),
+             "--screenshot", shot, "--log-level", "error"},
+            std::chrono::seconds(120), WindowEnvironment(server.Display()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    magicshop::app::RgbImage image;
+    ASSERT_TRUE(magicshop::app::Screenshot::ReadPng(shot, image, why)) << why;
+
+    const engine::Color top = magicshop::app::Lighting::Shade({0.3f, 0.6f, 0.9f, 1}, {0, 1, 0});
+    const int expected[3] = {static_cast<int>(std::lround(top.r * 255)), static_cast<int>(std::lround(top.g * 255)),
+                             static_cast<int>(std::lround(top.b * 255))};
+    // The tops are 1 unit across 4 below the camera, whose view is 2 x 4 tan 30 degrees across:
+    // about 43 pixels square each. A tower's floor would be about 22.
+    for (int side : {-1, 1}) {
+        SCOPED_TRACE(side < 0 ? "the tower" : "the mirrored tower");
+        size_t lit = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = side < 0 ? 0 : image.width / 2; x < (side < 0 ? image.width / 2 : image.width); ++x) {
+                const std::uint8_t* p = image.At(x, y);
+                if (std::abs(p[0] - expected[0]) <= 2 && std::abs(p[1] - expected[1]) <= 2 &&
+                    std::abs(p[2] - expected[2]) <= 2)
+                    ++lit;
+            }
+        EXPECT_GT(lit, 40u * 40u);
+        EXPECT_LT(lit, 46u * 46u);
+    }
+}
+
 TEST_F(AppTest, WithoutADisplayTheWindowSaysHowToRun) {
     app_test::ProcessResult r = Run({"--frames", "5", "--data-dir", DataDir()}, std::chrono::seconds(60),
                                     {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
