@@ -76,16 +76,19 @@ LabelPlace WorldLabelPlacement::Place(const LabelBox& label) {
     for (const LabelBox& panel : panels_) GiveWay(box, place, panel);
     // Labels where their stations are stay side by side: one that would lie over a label placed
     // before it steps aside along the row, by the shorter way that stays on the screen.
-    if (place.shift.x == 0 && place.shift.y == 0)
+    const bool inPlace = place.shift.x == 0 && place.shift.y == 0;
+    if (inPlace)
         for (const LabelBox& other : placed_) StepAside(box, place, other);
-    // Labels that had to move keep clear of the others below or above them.
-    else {
-        // Moving below one label may land on another: a few passes settle it.
-        for (int pass = 0; pass < 4; ++pass) {
-            float before = place.shift.y;
+    // Labels that had to move keep clear of the others below or above them, and any label kept
+    // clear of the panels: moving below a label or stepping aside may land on a counter further
+    // down (the carried counters stack under each other), and moving below that on another
+    // label. A few passes settle it.
+    for (int pass = 0; pass < 4; ++pass) {
+        const float before = place.shift.y;
+        if (!inPlace)
             for (const LabelBox& other : placed_) GiveWay(box, place, other);
-            if (place.shift.y == before) break;
-        }
+        for (const LabelBox& panel : panels_) GiveWay(box, place, panel);
+        if (place.shift.y == before) break;
     }
     if (player_ && box.Overlaps(*player_)) place.alpha = std::min(place.alpha, kCoveringAlpha);
     // Up to one label size away from its station a label stays clear; further away it fades out.

@@ -74,6 +74,25 @@ TEST(WorldLabelPlacement, LabelsThatHadToMoveDoNotLandOnEachOther) {
     EXPECT_FLOAT_EQ(atEdge.shift.x, 400 - kMargin - 530);
 }
 
+// The carried counters stack down the top right corner: a label that moved below another label,
+// or stepped aside along its row, must not come to rest under a counter.
+TEST(WorldLabelPlacement, ALabelThatGaveWayToAnotherDoesNotLandUnderACounter) {
+    constexpr LabelBox kScrolls{380, 96, 526, 142};
+    // A shelf's fill in place just above the counter's top, and a second label held at the top
+    // edge over it: moved below the first, it would lie on the counter.
+    WorldLabelPlacement below(kView, kSafe, {kCounter, kScrolls}, kPlayer);
+    LabelBox first = LabelBox{300, 60, 400, 88}.Moved(below.Place({300, 60, 400, 88}).shift);
+    LabelBox second = LabelBox{330, 20, 430, 48}.Moved(below.Place({330, 20, 430, 48}).shift);
+    EXPECT_FALSE(second.Overlaps(kScrolls));
+    EXPECT_FALSE(second.Overlaps(first));
+    // Two labels in place side by side: the later one's step to the right would lie on it.
+    WorldLabelPlacement row(kView, kSafe, {kScrolls}, kPlayer);
+    row.Place({250, 100, 330, 128});
+    LabelBox stepped = LabelBox{300, 104, 370, 132}.Moved(row.Place({300, 104, 370, 132}).shift);
+    EXPECT_FALSE(stepped.Overlaps(kScrolls));
+    EXPECT_FALSE(stepped.Overlaps({250, 100, 330, 128}));
+}
+
 TEST(WorldLabelPlacement, LabelsFadeOverThePlayerAndFarFromTheirStation) {
     // Over the player's hat: drawn in place, faint.
     LabelPlace overPlayer = Placement().Place({230, 380, 330, 410});
