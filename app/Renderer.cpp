@@ -12,6 +12,18 @@
 namespace magicshop::app {
 namespace {
 
+// A buffer of three-float vectors, bound to vertex attribute `attribute` of the bound vertex array.
+GLuint UploadVectors(const std::vector<float>& floats, GLuint attribute) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats.size() * sizeof(float)), floats.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    return buffer;
+}
+
 // Flat shading, lit once a face: the last vertex of each triangle carries the face's normal (see
 // MeshData), taken into the world by the cofactors of the model's axes (right under uneven
 // scales; only its direction counts) and turned to face the camera, so the far side of an open
@@ -109,18 +121,8 @@ bool Renderer::Init(std::string& error) {
             GpuMesh& mesh = meshes_[static_cast<size_t>(s)][static_cast<size_t>(level)];
             glGenVertexArrays(1, &mesh.vao);
             glBindVertexArray(mesh.vao);
-            glGenBuffers(1, &mesh.vertices);
-            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.positions.size() * sizeof(float)),
-                         data.positions.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-            glGenBuffers(1, &mesh.normals);
-            glBindBuffer(GL_ARRAY_BUFFER, mesh.normals);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.normals.size() * sizeof(float)),
-                         data.normals.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(6);
-            glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+            mesh.vertices = UploadVectors(data.positions, 0);
+            mesh.normals = UploadVectors(data.normals, 6);
             glGenBuffers(1, &mesh.indices);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,

@@ -18,6 +18,7 @@
 #include "engine/assets/EngineRegistration.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/testing/SceneHarness.h"
+#include "tests/core/pool/PoolEntry.h"
 
 namespace magicshop::pool_test {
 
@@ -77,11 +78,7 @@ public:
 
     static ObjectInfo Info(PooledObjectType type, std::shared_ptr<engine::ObjectTemplate> objectTemplate,
                            int startNumber) {
-        ObjectInfo info;
-        info.type = type;
-        info.objectTemplate.Reset(std::move(objectTemplate));
-        info.startNumber = startNumber;
-        return info;
+        return pool_support::PoolEntry(type, std::move(objectTemplate), startNumber);
     }
 
     // A pooler placed in the scene with this configuration, not yet initialised.

@@ -40,8 +40,12 @@
 #include "kit/resources/Resource.h"
 #include "kit/resources/ResourcesRegistration.h"
 #include "kit/zones/ZonesRegistration.h"
+#include "tests/core/pool/PoolEntry.h"
 
 namespace magicshop::customers_test {
+
+using pool_support::PlainTemplate;
+using pool_support::PoolEntry;
 
 constexpr PooledObjectType kPotionKind = PooledObjectType::MagicPotion;
 constexpr PooledObjectType kBookKind = PooledObjectType::MagicBook;
@@ -122,9 +126,11 @@ public:
         GetScene().DestroyImmediate(slot);
 
         auto info = std::make_shared<PooledObjectsInfo>();
-        info->list = {Info(kPotionKind, ItemTemplate("Potion"), 4), Info(kBookKind, ItemTemplate("Book"), 2),
-                      Info(kBoxKind, ItemTemplate("Box"), 1), Info(kCoinKind, PlainTemplate("Coin"), 10),
-                      Info(kWizardKind, WizardTemplate(), 2)};
+        info->list = {PoolEntry(kPotionKind, ItemTemplate("Potion"), 4),
+                      PoolEntry(kBookKind, ItemTemplate("Book"), 2),
+                      PoolEntry(kBoxKind, ItemTemplate("Box"), 1),
+                      PoolEntry(kCoinKind, PlainTemplate(GetScene(), "Coin"), 10),
+                      PoolEntry(kWizardKind, WizardTemplate(), 2)};
         pooler = GetScene().CreateGameObject("Pooler")->AddComponent<ObjectPooler>();
         pooler->pooledObjectsInfo.Reset(info);
         ObjectPooler::Instance();
@@ -233,22 +239,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> wizards;
 
 private:
-    static ObjectInfo Info(PooledObjectType type, std::shared_ptr<engine::ObjectTemplate> objectTemplate, int count) {
-        ObjectInfo info;
-        info.type = type;
-        info.objectTemplate.Reset(std::move(objectTemplate));
-        info.startNumber = count;
-        return info;
-    }
     std::shared_ptr<engine::ObjectTemplate> ItemTemplate(const std::string& kind) {
         engine::GameObject* object = GetScene().CreateGameObject(kind);
         object->AddComponent<Resource>()->type = ResourceType(kind);
-        auto made = engine::ObjectTemplate::FromPrototype(*object);
-        GetScene().DestroyImmediate(object);
-        return made;
-    }
-    std::shared_ptr<engine::ObjectTemplate> PlainTemplate(const std::string& name) {
-        engine::GameObject* object = GetScene().CreateGameObject(name);
         auto made = engine::ObjectTemplate::FromPrototype(*object);
         GetScene().DestroyImmediate(object);
         return made;

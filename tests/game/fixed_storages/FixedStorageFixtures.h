@@ -25,8 +25,12 @@
 #include "kit/resources/Resource.h"
 #include "kit/resources/ResourcesRegistration.h"
 #include "kit/zones/ZonesRegistration.h"
+#include "tests/core/pool/PoolEntry.h"
 
 namespace magicshop::fixed_test {
+
+using pool_support::PlainTemplate;
+using pool_support::PoolEntry;
 
 constexpr PooledObjectType kPotionKind = PooledObjectType::MagicPotion;
 constexpr PooledObjectType kHerbKind = PooledObjectType::MagicStick;
@@ -46,8 +50,10 @@ public:
         RegisterFixedStorageComponents();
         GetScene().MakeActive();
         auto info = std::make_shared<PooledObjectsInfo>();
-        info->list = {Info(kPotionKind, ItemTemplate("Potion"), 2), Info(kHerbKind, ItemTemplate("Herb"), 1),
-                      Info(kBagKind, ItemTemplate("Box"), 1), Info(kPlainKind, PlainTemplate("Book"), 1)};
+        info->list = {PoolEntry(kPotionKind, ItemTemplate("Potion"), 2),
+                      PoolEntry(kHerbKind, ItemTemplate("Herb"), 1),
+                      PoolEntry(kBagKind, ItemTemplate("Box"), 1),
+                      PoolEntry(kPlainKind, PlainTemplate(GetScene(), "Book"), 1)};
         pooler = GetScene().CreateGameObject("Pooler")->AddComponent<ObjectPooler>();
         pooler->pooledObjectsInfo.Reset(info);
         ObjectPooler::Instance();
@@ -139,24 +145,10 @@ public:
     std::shared_ptr<ResourcesCreatorConfig> config;
 
 private:
-    static ObjectInfo Info(PooledObjectType type, std::shared_ptr<engine::ObjectTemplate> objectTemplate,
-                           int count) {
-        ObjectInfo info;
-        info.type = type;
-        info.objectTemplate.Reset(std::move(objectTemplate));
-        info.startNumber = count;
-        return info;
-    }
     std::shared_ptr<engine::ObjectTemplate> ItemTemplate(const std::string& kind) {
         Resource* prototype = LooseItem(kind);
         auto made = engine::ObjectTemplate::FromPrototype(prototype->GetGameObject());
         GetScene().DestroyImmediate(&prototype->GetGameObject());
-        return made;
-    }
-    std::shared_ptr<engine::ObjectTemplate> PlainTemplate(const std::string& name) {
-        engine::GameObject* prototype = GetScene().CreateGameObject(name);
-        auto made = engine::ObjectTemplate::FromPrototype(*prototype);
-        GetScene().DestroyImmediate(prototype);
         return made;
     }
 };
