@@ -77,11 +77,10 @@ SeenShopItem::State StateOf(ShopContentState state) {
 }
 
 void LookAtShop(engine::Scene& scene, Sight& sight) {
-    // The cards on the screen: every shown button that belongs to a shop item.
-    engine::CanvasWalker::WalkScene(scene, [&](const engine::UiNode& node) {
+    // The cards on the screen: every shown button that belongs to a shop item. Only the screen's
+    // own canvases hold buttons a finger can press; the labels over the stations are left unwalked.
+    const auto visit = [&](const engine::UiNode& node) {
         if (node.button == nullptr || !node.button->Interactable()) return true;
-        if (node.canvas == nullptr || node.canvas->RenderMode() != engine::CanvasRenderMode::ScreenSpaceOverlay)
-            return true;
         if (auto* state = node.object->GetComponent<ChangeStateButtonSubscriber>();
             state != nullptr && state->newState == UIState::Game) {
             sight.shopClose = engine::Vector2{node.screenRect.x + node.screenRect.width / 2,
@@ -101,7 +100,9 @@ void LookAtShop(engine::Scene& scene, Sight& sight) {
         sight.shopItems.push_back(seen);
         sight.shopOpen = true;
         return true;
-    });
+    };
+    for (engine::Canvas* canvas : engine::Canvas::RootCanvases(scene))
+        if (canvas->RenderMode() == engine::CanvasRenderMode::ScreenSpaceOverlay) engine::CanvasWalker::Walk(*canvas, visit);
 }
 
 }  // namespace

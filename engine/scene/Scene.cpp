@@ -30,8 +30,10 @@ Scene::Scene(std::shared_ptr<Clock> clock)
 
 Scene::~Scene() {
     // Tweens' kill actions may touch the objects they move: kill them while those still live.
-    // Then tear everything down while the systems and routines still exist.
+    // Then tear everything down while the systems and routines still exist. The type lists are
+    // dropped rather than kept up to date through the teardown (a question rebuilds them).
     tweens_->KillAll(false);
+    typeHits_.clear();
     for (GameObject* root : RootObjects()) DestroyImmediate(root);
     routines_->StopAll();
     if (g_activeScene == this) g_activeScene = nullptr;
@@ -67,10 +69,45 @@ std::size_t Scene::NextTypeSlot() {
 }
 
 void Scene::Register(std::shared_ptr<GameObject> object) {
-    StructureChanged();
+    GameObject& raw = *object;
     object->sceneIndex_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(object));
     ++objectCount_;
+    for (const auto& c : raw.components_) HitsJoined(raw, *c);
+}
+
+void Scene::BuildHits(TypeHits& entry) const {
+    entry.hits.clear();
+    for (const auto& o : objects_)
+        if (o)
+            for (const auto& c : o->Components())
+                if (void* t = entry.cast(c.get())) entry.hits.push_back({o.get(), c.get(), t});
+    entry.built = true;
+}
+
+void Scene::HitsJoined(GameObject& object, Component& component) {
+    if (object.sceneIndex_ < 0) return;  // not in the scene (yet): Register brings it in
+    for (TypeHits& entry : typeHits_) {
+        if (!entry.built) continue;
+        void* t = entry.cast(&component);
+        if (t == nullptr) continue;
+        // After every component of the objects up to this one: the new one is its object's last.
+        auto at = std::upper_bound(entry.hits.begin(), entry.hits.end(), object.sceneIndex_,
+                                   [](int index, const TypeHit& hit) { return index < hit.object->sceneIndex_; });
+        entry.hits.insert(at, {&object, &component, t});
+    }
+}
+
+void Scene::HitsLeaving(const Component& component) {
+    for (TypeHits& entry : typeHits_)
+        if (entry.built)
+            std::erase_if(entry.hits, [&](const TypeHit& hit) { return hit.component == &component; });
+}
+
+void Scene::HitsLeavingObjects() {
+    for (TypeHits& entry : typeHits_)
+        if (entry.built)
+            std::erase_if(entry.hits, [](const TypeHit& hit) { return hit.object->sceneIndex_ < 0; });
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -112,7 +149,7 @@ void Scene::EndLoad() {
 }
 
 void Scene::ComponentAttached(Component& component) {
-    StructureChanged();
+    HitsJoined(*component.gameObject_, component);
     if (!component.gameObject_->ActiveInHierarchy()) return;  // Awake waits for the first activation
     if (loadDepth_ > 0) {
         pendingAwakes_.emplace_back(&component);
@@ -319,7 +356,7 @@ void Scene::DestroyComponentNow(Component& c) {
     DisableComponent(c);
     routines_->StopAllOf(c);
     if (c.awakened_) c.OnDestroy();
-    StructureChanged();
+    HitsLeaving(c);
     owner.components_.erase(std::find(owner.components_.begin(), owner.components_.end(), keep));
 }
 
@@ -349,11 +386,11 @@ void Scene::DestroyNow(GameObject& root) {
     root.transform_->DetachFromParent();
     for (GameObject* o : subtree) {
         if (o->sceneIndex_ < 0) continue;
-        StructureChanged();
         objects_[static_cast<size_t>(o->sceneIndex_)].reset();
         o->sceneIndex_ = -1;
         --objectCount_;
     }
+    HitsLeavingObjects();  // `keep` still holds them
     // Compact the object list once it is mostly holes.
     if (objects_.size() > 64 && objectCount_ * 2 < objects_.size()) {
         size_t w = 0;

@@ -56,9 +56,9 @@ public:
     void DestroyImmediate(Object* object);
 
     // In the order of the scene's objects, each object's components in order. The components of
-    // each type asked for are remembered until an object or a component is added or removed, so
-    // that a game asking every frame (an autopilot, a report) casts each component once, not on
-    // every call; activation only filters what is remembered.
+    // each type asked for are remembered, and kept up to date as components join and leave the
+    // scene, so that a game asking every frame (an autopilot, a report) casts each component
+    // once per type, not on every call; activation only filters what is remembered.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const TypeHit& hit : HitsOf<T>())
@@ -146,15 +146,20 @@ private:
     size_t objectCount_ = 0;
 
     // The components of one type (and of the types derived from it), for FindObject(s)OfType:
-    // valid while `version` is the scene's structure version. The pointers stay valid as long:
-    // every removal of an object or a component from the scene changes the version first.
+    // in the order of the scene's objects, each object's components in order. A type's list is
+    // built by one pass over the scene when it is first asked for and kept up to date from then
+    // on: a component that joins is cast to each type asked for so far and slotted in by its
+    // object's place, and whatever leaves the scene is taken out before its memory is freed, so
+    // the pointers stay valid. Before, every object made or destroyed dropped every list, and the
+    // next question cast every component of the scene again, once per type.
     struct TypeHit {
         GameObject* object;
         Component* component;
         void* cast;  // the component as the type asked for
     };
     struct TypeHits {
-        std::uint64_t version = ~std::uint64_t{0};
+        bool built = false;
+        void* (*cast)(Component*) = nullptr;  // the component as the list's type, or nullptr
         std::vector<TypeHit> hits;
     };
     static std::size_t NextTypeSlot();
@@ -168,22 +173,23 @@ private:
         const std::size_t slot = TypeSlot<T>();
         if (typeHits_.size() <= slot) typeHits_.resize(slot + 1);
         TypeHits& entry = typeHits_[slot];
-        if (entry.version != structureVersion_) {
-            entry.hits.clear();
-            for (const auto& o : objects_)
-                if (o)
-                    for (const auto& c : o->Components())
-                        if (T* t = dynamic_cast<T*>(c.get())) entry.hits.push_back({o.get(), c.get(), t});
-            entry.version = structureVersion_;
+        if (!entry.built) {
+            entry.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+            BuildHits(entry);
         }
         return entry.hits;
     }
+    void BuildHits(TypeHits& entry) const;
     static bool Wanted(const TypeHit& hit, bool includeInactive) {
         return !hit.object->IsDestroyed() && !hit.component->IsDestroyed() &&
                (includeInactive || hit.object->ActiveInHierarchy());
     }
-    void StructureChanged() { ++structureVersion_; }
-    std::uint64_t structureVersion_ = 0;
+    // Keeping the built lists up to date: a component joined the scene (its object is in the
+    // scene and the component is the last of its object's), a component is about to leave it,
+    // and the objects whose place was just given up (scene index below 0) leave it.
+    void HitsJoined(GameObject& object, Component& component);
+    void HitsLeaving(const Component& component);
+    void HitsLeavingObjects();
     mutable std::vector<TypeHits> typeHits_;
     std::vector<Component*> lists_[3];
     bool listsDirty_[3] = {false, false, false};

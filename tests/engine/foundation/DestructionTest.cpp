@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -200,4 +201,57 @@ TEST(FindObjectsOfType, SeesEveryAdditionRemovalAndActivationBetweenTwoCalls) {
     EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{third, fourth}));
     s.DestroyImmediate(a);
     EXPECT_EQ(s.FindObjectsOfType<Other>(), (std::vector<Other*>{fourth}));
+}
+
+// The lists found by type are kept up to date as the scene changes rather than built anew:
+// after each of many random changes (objects made, nested and destroyed with their children,
+// components added to old and new objects and destroyed, the object list compacted once it is
+// mostly holes) they must read exactly as a plain walk of the scene's objects does.
+TEST(FindObjectsOfType, KeepsMatchingAPlainWalkOfTheSceneThroughRandomChanges) {
+    SceneHarness h;
+    Scene& s = h.GetScene();
+    struct Derived : Other {};
+    std::vector<Ref<GameObject>> made;  // in the order made: the scene's order of its objects
+    auto walk = [&]() {
+        std::vector<Other*> out;
+        for (const Ref<GameObject>& ref : made)
+            if (GameObject* o = ref.Get())
+                for (const auto& c : o->Components())
+                    if (auto* t = dynamic_cast<Other*>(c.get()); t && !t->IsDestroyed()) out.push_back(t);
+        return out;
+    };
+    std::uint32_t seed = 7;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto live = [&]() {
+        std::vector<GameObject*> out;
+        for (const Ref<GameObject>& ref : made)
+            if (GameObject* o = ref.Get()) out.push_back(o);
+        return out;
+    };
+    EXPECT_TRUE(s.FindObjectsOfType<Other>(true).empty());  // asked before anything exists
+    for (int step = 0; step < 600; ++step) {
+        const std::vector<GameObject*> objects = live();
+        const std::uint32_t kind = next(6);
+        if (kind <= 1 || objects.empty()) {
+            Transform* parent = !objects.empty() && next(2) == 0 ? &objects[next(objects.size())]->GetTransform() : nullptr;
+            GameObject* o = s.CreateGameObject("O", parent);
+            made.emplace_back(o);
+            if (next(2) == 0) o->AddComponent<Other>();
+        } else if (kind == 2) {
+            GameObject* o = objects[next(objects.size())];
+            if (next(2) == 0) o->AddComponent<Derived>();
+            else o->AddComponent<Other>();
+        } else if (kind == 3) {
+            GameObject* o = objects[next(objects.size())];
+            std::vector<Other*> found = o->GetComponents<Other>();
+            if (!found.empty()) s.DestroyImmediate(found[next(found.size())]);
+        } else {
+            s.DestroyImmediate(objects[next(objects.size())]);  // with its children
+        }
+        ASSERT_EQ(s.FindObjectsOfType<Other>(true), walk()) << "after step " << step;
+        if (step % 50 == 0) h.Step();
+    }
 }
