@@ -170,6 +170,17 @@ void Renderer::Release() {
     instanceBuffer_ = program_ = 0;
 }
 
+void Renderer::DrawNearFaces(RenderPass pass) {
+    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
+        const auto shape = static_cast<engine::PrimitiveShape>(s);
+        if (shape == engine::PrimitiveShape::Disc)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        DrawBatches(pass, shape);
+    }
+}
+
 void Renderer::DrawBatches(RenderPass pass, engine::PrimitiveShape shape) {
     for (int level = 0; level < kDetailLevels; ++level)
         DrawBatch(meshes_[static_cast<size_t>(shape)][static_cast<size_t>(level)],
@@ -220,14 +231,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
     glDisable(GL_BLEND);
     glUniform1i(lit_, 1);
     glFrontFace(glm::determinant(viewProjection) > 0 ? GL_CW : GL_CCW);
-    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
-        const auto shape = static_cast<engine::PrimitiveShape>(s);
-        if (shape == engine::PrimitiveShape::Disc)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        DrawBatches(RenderPass::Opaque, shape);
-    }
+    DrawNearFaces(RenderPass::Opaque);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -235,14 +239,7 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
     glUniform1i(lit_, 0);
     // Particles (closed spheres) show their near faces only, their alpha made up for it by the
     // render list; the shadows are open discs.
-    for (int s = 0; s < engine::kPrimitiveShapeCount; ++s) {
-        const auto shape = static_cast<engine::PrimitiveShape>(s);
-        if (shape == engine::PrimitiveShape::Disc)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        DrawBatches(RenderPass::Unlit, shape);
-    }
+    DrawNearFaces(RenderPass::Unlit);
     // See-through shapes show their far side through the near one.
     glDisable(GL_CULL_FACE);
     glUniform1i(lit_, 1);

@@ -40,6 +40,9 @@ private:
     };
     // Draws every detail level of a pass and shape.
     void DrawBatches(RenderPass pass, engine::PrimitiveShape shape);
+    // Every shape of a pass, closed shapes by their faces towards the camera only (the flat
+    // disc is open and keeps both).
+    void DrawNearFaces(RenderPass pass);
     void DrawBatch(const GpuMesh& mesh, std::span<const ShapeInstance> instances);
     void Release();
 

@@ -150,8 +150,8 @@ private:
     // built by one pass over the scene when it is first asked for and kept up to date from then
     // on: a component that joins is cast to each type asked for so far and slotted in by its
     // object's place, and whatever leaves the scene is taken out before its memory is freed, so
-    // the pointers stay valid. Before, every object made or destroyed dropped every list, and the
-    // next question cast every component of the scene again, once per type.
+    // the pointers stay valid, and no change of the scene makes the next question cast every
+    // component again.
     struct TypeHit {
         GameObject* object;
         Component* component;
